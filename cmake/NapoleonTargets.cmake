@@ -1,0 +1,49 @@
+# Helpers that keep each folder's CMakeLists short: a library is every .cpp directly in its
+# folders, a test executable is every .cpp under its test folder. Adding a file needs no
+# CMake edit.
+
+set(NAPOLEON_WARNINGS -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+
+# napoleon_library(<name> DIRS <dir>... [DEPS <target>...] [SYSTEM_DEPS <target>...])
+function(napoleon_library name)
+    cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+    set(sources "")
+    foreach(dir IN LISTS ARG_DIRS)
+        file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+        list(APPEND sources ${found})
+    endforeach()
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_compile_options(${name} PRIVATE ${NAPOLEON_WARNINGS})
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    endif()
+endfunction()
+
+# napoleon_test(<name> DIR <dir> DEPS <target>...): the .cpp files directly in <dir>.
+function(napoleon_test name)
+    cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_options(${name} PRIVATE ${NAPOLEON_WARNINGS})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} napoleon_testsupport GTest::gtest GTest::gmock Threads::Threads)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# napoleon_bench(<file.cpp> DEPS <target>...): one benchmark executable per file.
+function(napoleon_bench file)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    get_filename_component(stem ${file} NAME_WE)
+    add_executable(bench_${stem} ${file})
+    target_include_directories(bench_${stem} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_compile_options(bench_${stem} PRIVATE ${NAPOLEON_WARNINGS})
+    target_link_libraries(bench_${stem} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
