@@ -4,39 +4,13 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "framework/utility/Nullable.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-
-namespace list_utility_detail {
-
-template <typename T>
-struct IsOptional : std::false_type {};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-// Element types that can be "null": pointers, smart pointers and optionals.
-template <typename T>
-concept Nullable = IsOptional<T>::value || std::is_pointer_v<T> || requires(const T& e) {
-    { e == nullptr } -> std::convertible_to<bool>;
-};
-
-template <typename T>
-bool IsNull(const T& e) {
-    if constexpr (IsOptional<T>::value) {
-        return !e.has_value();
-    } else {
-        return e == nullptr;
-    }
-}
-
-}  // namespace list_utility_detail
 
 // List operations shared by the whole game. Lists are std::vector; queries return new lists,
 // the operations named Shuffle/Remove.../Add... change the list they are given. Indexing
@@ -192,11 +166,11 @@ public:
     }
 
     // For lists of pointers, smart pointers or optionals: the elements that are set, in order.
-    template <list_utility_detail::Nullable T>
+    template <utility_detail::Nullable T>
     static std::vector<T> GetNotNullList(const std::vector<T>& list) {
         std::vector<T> result;
         for (const T& e : list) {
-            if (!list_utility_detail::IsNull(e)) {
+            if (!utility_detail::IsNull(e)) {
                 result.push_back(e);
             }
         }
