@@ -88,6 +88,14 @@ std::string Aligned(const std::string& value, int64_t alignment) {
     return alignment < 0 ? value + padding : padding + value;
 }
 
+// "{index}", built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "{" + text.
+std::string PlaceholderText(std::size_t index) {
+    std::string text(1, '{');
+    text += std::to_string(index);
+    text += '}';
+    return text;
+}
+
 }  // namespace
 
 std::string EX_string::Colored(const std::string& strOrigin, const platform::Color& color) {
@@ -128,7 +136,7 @@ std::string EX_string::Format(const std::string& strFormat, const std::vector<st
                 return strFormat;
             }
             if (item->index >= args.size()) {
-                platform::Log::Error("{" + std::to_string(item->index) + "}は範囲外");
+                platform::Log::Error(PlaceholderText(item->index) + "は範囲外");
                 return strFormat;
             }
             out += Aligned(args[item->index], item->alignment);
