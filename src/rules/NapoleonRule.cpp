@@ -7,28 +7,13 @@
 #include "framework/text/Defines.h"
 #include "framework/utility/ListUtility.h"
 #include "platform/core/Log.h"
+#include "rules/NapoleonRuleSettings.h"
 
 namespace {
 
 using E_HOW_TO_WIN = NapoleonRule::E_HOW_TO_WIN;
 
-constexpr std::array<int, NapoleonRule::HOW_TO_WIN_NUM> kIdentityStrength = {0, 1, 2, 3,
-                                                                             4, 5, 6, 7};
-
-// The one set of settings of the process. Constant-initialised, so it is ready before any
-// other static initialiser could ask for it.
-struct Settings {
-    int leastDeclareCardNumber = 13;
-    bool useJoker = true;
-    bool requireJoker = false;
-    bool yoromeki = false;
-    NapoleonRule::E_SAME_2 useSame2 = NapoleonRule::E_SAME_2::FROM_TRICK_1;
-    NapoleonRule::E_DECLARE_ALL_PASS declareAllPass = NapoleonRule::E_DECLARE_ALL_PASS::Reset;
-    Trump::E_SUIT trumpSuit = Trump::E_SUIT::NUM;
-    std::array<int, NapoleonRule::HOW_TO_WIN_NUM> strength = kIdentityStrength;
-};
-
-Settings g_settings;
+NapoleonRuleSettings& g_settings = g_napoleonRuleSettings;
 
 bool IsWayToWin(E_HOW_TO_WIN eHTW) {
     const auto value = static_cast<int32_t>(eHTW);
@@ -49,6 +34,8 @@ bool IsChangeable(E_HOW_TO_WIN eHTW) {
 }
 
 }  // namespace
+
+constinit NapoleonRuleSettings g_napoleonRuleSettings{};
 
 int NapoleonRule::LEAST_DECLARE_CARD_NUMBER() {
     return g_settings.leastDeclareCardNumber;
@@ -109,6 +96,12 @@ Trump::E_SUIT NapoleonRule::TRUMP_SUIT() {
 
 void NapoleonRule::SetTRUMP_SUIT(Trump::E_SUIT value) {
     g_settings.trumpSuit = value;
+    g_settings.frontJack = Trump::GetID(value, 11);
+    // Without a trump the back jack is asked for when it is needed, so that the question
+    // still writes its error line.
+    const bool isSuit = static_cast<int32_t>(value) >= 0 && value < Trump::E_SUIT::NUM;
+    g_settings.backJack = isSuit ? Trump::GetID(Trump::GetOtherSuitSameColor(value), 11)
+                                 : Trump::GetID(Trump::E_SUIT::NUM, 11);
 }
 
 int NapoleonRule::CARD_NUM() {
@@ -139,12 +132,14 @@ void NapoleonRule::SetStrength(E_HOW_TO_WIN eHTW, int rank) {
         return;
     }
     g_settings.strength[static_cast<std::size_t>(eHTW)] = rank;
+    g_settings.RefreshWayAtRank();
 }
 
 NapoleonRule::E_HOW_TO_WIN NapoleonRule::WhatIsStrength(int rank) {
-    for (int i = 0; i < HOW_TO_WIN_NUM; ++i) {
-        if (g_settings.strength[static_cast<std::size_t>(i)] == rank) {
-            return static_cast<E_HOW_TO_WIN>(i);
+    if (rank >= 0 && rank < HOW_TO_WIN_NUM) {
+        const E_HOW_TO_WIN way = g_settings.wayAtRank[static_cast<std::size_t>(rank)];
+        if (way != E_HOW_TO_WIN::NUM) {
+            return way;
         }
     }
     platform::Log::Error("ここに来てはならない");
@@ -216,7 +211,8 @@ void NapoleonRule::DefaultRule() {
     SetREQUIRE_JOKER(false);
     SetUSE_JOKER(true);
     SetUSE_SAME_2(E_SAME_2::FROM_TRICK_1);
-    g_settings.strength = kIdentityStrength;
+    g_settings.strength = NapoleonRuleSettings::kIdentityStrength;
+    g_settings.RefreshWayAtRank();
 }
 
 int32_t NapoleonRule::GetFrontJack() {

@@ -1,8 +1,10 @@
 // Trick judgement, legal plays, the static strength order and the declaration order.
+#include <array>
 #include <string>
 
 #include "platform/core/Log.h"
 #include "rules/NapoleonRule.h"
+#include "rules/NapoleonRuleSettings.h"
 
 namespace {
 
@@ -15,102 +17,83 @@ constexpr int NumberStrength(int32_t id) {
     return number == 1 ? 14 : number;
 }
 
-// What one pass over a trick finds; indices are positions in the trick, -1 when absent.
-struct TrickScan {
-    E_SUIT lead = E_SUIT::NUM;
+// The winning position of every way to win, found in one pass over the trick; -1 where the
+// way does not apply.
+std::array<int, NapoleonRule::HOW_TO_WIN_NUM> ScanTrick(int trick, std::span<const int32_t> cards) {
+    const NapoleonRuleSettings& settings = g_napoleonRuleSettings;
+    const E_SUIT trump = settings.trumpSuit;
+    const int32_t frontJack = settings.frontJack;
+    // Without a trump the back jack is asked for (once), which writes its error line.
+    int32_t backJack = settings.backJack;
+    bool backJackAsked = trump != E_SUIT::NUM;
+
+    const E_SUIT lead = Trump::IsJoker(cards[0]) ? trump : Trump::GetSuit(cards[0]);
     int almighty = -1;
-    int frontJack = -1;
-    int backJack = -1;
-    int yoromekiQueen = -1;
-    int two = -1;  // the 2 of the lead suit
+    int front = -1;
+    int back = -1;
+    int queen = -1;
+    int leadTwo = -1;
     bool hasTwo = false;
     bool allLeadSuit = true;
     int bestTrump = -1;
+    int bestTrumpNumber = 0;
     int bestLead = -1;
-};
-
-TrickScan ScanTrick(std::span<const int32_t> cards) {
-    TrickScan scan;
-    const E_SUIT trump = NapoleonRule::TRUMP_SUIT();
-    const int32_t frontJack = NapoleonRule::GetFrontJack();
-    // Asked at most once per trick: without a trump the question writes an error line.
-    bool backJackKnown = false;
-    int32_t backJack = Trump::INVALID_ID;
-    scan.lead = Trump::IsJoker(cards[0]) ? trump : Trump::GetSuit(cards[0]);
-    for (int i = 0; i < static_cast<int>(cards.size()); ++i) {
+    int bestLeadNumber = 0;
+    const int count = static_cast<int>(cards.size());
+    for (int i = 0; i < count; ++i) {
         const int32_t id = cards[static_cast<std::size_t>(i)];
-        const bool joker = Trump::IsJoker(id);
+        if (Trump::IsJoker(id)) {
+            continue;  // the Joker is no Almighty, no jack, no 2, no trump and follows any lead
+        }
         const E_SUIT suit = Trump::GetSuit(id);
+        const int number = NumberStrength(id);
         if (NapoleonRule::IsAlmighty(id)) {
-            scan.almighty = i;
-        } else if (!joker) {
-            if (!backJackKnown && id != frontJack) {
+            almighty = i;
+        } else if (id == frontJack) {
+            front = i;
+        } else {
+            if (!backJackAsked) {
                 backJack = NapoleonRule::GetBackJack();
-                backJackKnown = true;
+                backJackAsked = true;
             }
-            if (id == frontJack) {
-                scan.frontJack = i;
-            } else if (id == backJack) {
-                scan.backJack = i;
+            if (id == backJack) {
+                back = i;
             } else if (NapoleonRule::IsYoromekiQueen(id)) {
-                scan.yoromekiQueen = i;
+                queen = i;
             }
         }
-        if (Trump::GetNumber(id) == 2) {
-            scan.hasTwo = true;
-            if (suit == scan.lead) {
-                scan.two = i;
+        if (number == 2) {
+            hasTwo = true;
+            if (suit == lead) {
+                leadTwo = i;
             }
         }
-        if (joker) {
-            continue;  // the Joker is neither a trump nor a lead-suit card by number
+        if (suit != lead) {
+            allLeadSuit = false;
+        } else if (number > bestLeadNumber) {
+            bestLead = i;
+            bestLeadNumber = number;
         }
-        if (suit != scan.lead) {
-            scan.allLeadSuit = false;
-        }
-        if (suit == trump &&
-            (scan.bestTrump < 0 ||
-             NumberStrength(id) >
-                 NumberStrength(cards[static_cast<std::size_t>(scan.bestTrump)]))) {
-            scan.bestTrump = i;
-        }
-        if (suit == scan.lead &&
-            (scan.bestLead < 0 ||
-             NumberStrength(id) > NumberStrength(cards[static_cast<std::size_t>(scan.bestLead)]))) {
-            scan.bestLead = i;
+        if (suit == trump && number > bestTrumpNumber) {
+            bestTrump = i;
+            bestTrumpNumber = number;
         }
     }
-    return scan;
-}
 
-// The winning index if the way applies to the scanned trick, else -1.
-int ApplyWay(E_HOW_TO_WIN way, int trick, std::span<const int32_t> cards, const TrickScan& scan) {
-    switch (way) {
-        case E_HOW_TO_WIN::YOROMEKI:
-            return (NapoleonRule::YOROMEKI() && scan.yoromekiQueen >= 0 && scan.almighty >= 0)
-                       ? scan.yoromekiQueen
-                       : -1;
-        case E_HOW_TO_WIN::ALMIGHTY:
-            return scan.almighty;
-        case E_HOW_TO_WIN::JOKER:
-            return Trump::IsJoker(cards[0]) ? 0 : -1;
-        case E_HOW_TO_WIN::FRONT_JACK:
-            return scan.frontJack;
-        case E_HOW_TO_WIN::BACK_JACK:
-            return scan.backJack;
-        case E_HOW_TO_WIN::SAME_2:
-            return (scan.allLeadSuit && scan.hasTwo && scan.two >= 0 &&
-                    NapoleonRule::IsSame2EnabledTrick(trick))
-                       ? scan.two
-                       : -1;
-        case E_HOW_TO_WIN::TRUMP:
-            return scan.bestTrump;
-        case E_HOW_TO_WIN::LEAD:
-            return scan.bestLead;
-        default:
-            platform::Log::Error(NameOf(way) + "は無効");
-            return -1;
-    }
+    std::array<int, NapoleonRule::HOW_TO_WIN_NUM> winner{};
+    winner[static_cast<std::size_t>(E_HOW_TO_WIN::YOROMEKI)] =
+        (settings.yoromeki && queen >= 0 && almighty >= 0) ? queen : -1;
+    winner[static_cast<std::size_t>(E_HOW_TO_WIN::ALMIGHTY)] = almighty;
+    winner[static_cast<std::size_t>(E_HOW_TO_WIN::JOKER)] = Trump::IsJoker(cards[0]) ? 0 : -1;
+    winner[static_cast<std::size_t>(E_HOW_TO_WIN::FRONT_JACK)] = front;
+    winner[static_cast<std::size_t>(E_HOW_TO_WIN::BACK_JACK)] = back;
+    winner[static_cast<std::size_t>(E_HOW_TO_WIN::SAME_2)] =
+        (allLeadSuit && hasTwo && leadTwo >= 0 && NapoleonRule::IsSame2EnabledTrick(trick))
+            ? leadTwo
+            : -1;
+    winner[static_cast<std::size_t>(E_HOW_TO_WIN::TRUMP)] = bestTrump;
+    winner[static_cast<std::size_t>(E_HOW_TO_WIN::LEAD)] = bestLead;
+    return winner;
 }
 
 }  // namespace
@@ -126,12 +109,18 @@ int NapoleonRule::JudgeTrickWinner(int trick, std::span<const int32_t> cards, E_
         eHTW = E_HOW_TO_WIN::NUM;
         return -1;
     }
-    const TrickScan scan = ScanTrick(cards);
+    const auto winner = ScanTrick(trick, cards);
+    const auto& wayAtRank = g_napoleonRuleSettings.wayAtRank;
     for (int rank = 0; rank < HOW_TO_WIN_NUM; ++rank) {
-        eHTW = WhatIsStrength(rank);
-        const int winner = ApplyWay(eHTW, trick, cards, scan);
-        if (winner >= 0) {
-            return winner;
+        eHTW = wayAtRank[static_cast<std::size_t>(rank)];
+        if (eHTW == E_HOW_TO_WIN::NUM) {
+            eHTW = WhatIsStrength(rank);  // writes the line for a rank that no way holds
+            platform::Log::Error(NameOf(eHTW) + "は無効");
+            continue;
+        }
+        const int index = winner[static_cast<std::size_t>(eHTW)];
+        if (index >= 0) {
+            return index;
         }
     }
     platform::Log::Error("ここに来てはならない");
