@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,10 @@ public:
     bool IsPersistent() const { return m_pDb != nullptr; }
     // Where a broken file was moved at open, if one was.
     const std::optional<std::filesystem::path>& MovedAsidePath() const { return m_MovedAside; }
+    // Everything the store holds, for inspection.
+    const std::map<std::string, MemoryPreferencesStore::Value>& Values() const {
+        return m_Cache.Values();
+    }
 
     std::optional<int32_t> FindInt(const std::string& key) const override;
     std::optional<float> FindFloat(const std::string& key) const override;
