@@ -84,9 +84,23 @@ TEST_F(SqliteStore, GarbageFileIsMovedAsideAndAFreshStoreWorks) {
         EXPECT_FALSE(store->HasKey("anything"));
         store->SetInt("after", 9);
     }
+    {
+        auto store = SqlitePreferencesStore::Open(m_File);
+        EXPECT_EQ(store->GetInt("after", 0), 9);
+        EXPECT_FALSE(store->MovedAsidePath().has_value());
+    }
+    // A second broken file in the same second keeps the first one's copy.
+    WriteFile(m_File, "not a database either, but longer than a header would be......");
     auto store = SqlitePreferencesStore::Open(m_File);
-    EXPECT_EQ(store->GetInt("after", 0), 9);
-    EXPECT_FALSE(store->MovedAsidePath().has_value());
+    ASSERT_TRUE(store->MovedAsidePath().has_value());
+    size_t broken = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_File.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        broken += name.find(".broken-") != std::string::npos && !name.ends_with("-wal") &&
+                  !name.ends_with("-journal");
+    }
+    EXPECT_GE(broken, 2u);
+    EXPECT_EQ(store->GetInt("after", 0), 0);
 }
 
 TEST_F(SqliteStore, DamagedPagesFailTheCheckAndAreMovedAside) {
