@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr std::size_t kSamples = 1024;
+// Small enough that the inputs stay in the first-level cache, as a hand being thought about does.
+constexpr std::size_t kSamples = 256;
 
 std::vector<std::vector<int32_t>> MakeTricks(int size) {
     std::vector<std::vector<int32_t>> tricks;
