@@ -63,11 +63,7 @@ SqlitePreferencesStore::~SqlitePreferencesStore() {
     if (m_pDb && m_nBatchDepth > 0) {
         Exec("COMMIT", "commit at close");
     }
-    // Statements must go before the connection.
-    m_pUpsert.reset();
-    m_pDelete.reset();
-    m_pDeleteAll.reset();
-    m_pDb.reset();
+    Close();
 }
 
 std::unique_ptr<SqlitePreferencesStore> SqlitePreferencesStore::Open(
@@ -93,14 +89,35 @@ std::unique_ptr<SqlitePreferencesStore> SqlitePreferencesStore::Open(
     return store;
 }
 
-bool SqlitePreferencesStore::TryOpen(std::string& error, bool& fileAtFault) {
+void SqlitePreferencesStore::Close() {
+    // Statements must go before the connection.
     m_pUpsert.reset();
     m_pDelete.reset();
     m_pDeleteAll.reset();
     m_pDb.reset();
-    m_Cache.DeleteAll();
-    fileAtFault = true;
+}
 
+bool SqlitePreferencesStore::TryOpen(std::string& error, bool& fileAtFault) {
+    Close();
+    m_Cache.DeleteAll();
+    fileAtFault = false;
+    bool ok = Connect(error, fileAtFault) && QueryOne("PRAGMA journal_mode=WAL", "wal", error) &&
+              QueryOne("PRAGMA quick_check", "ok", error) && PrepareTable(error) && LoadAll(error);
+    if (!ok) {
+        if (m_pDb) {
+            // A file that is merely busy in another process is no reason to set it aside.
+            fileAtFault = !IsBusy(sqlite3_extended_errcode(m_pDb.get()));
+        }
+        Close();
+        m_Cache.DeleteAll();
+        return false;
+    }
+    Log::Info("preferences store " + m_Path.string() + " opened with " +
+              std::to_string(m_Cache.Values().size()) + " keys");
+    return true;
+}
+
+bool SqlitePreferencesStore::Connect(std::string& error, bool& fileAtFault) {
     sqlite3* raw = nullptr;
     int rc =
         sqlite3_open_v2(m_Path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -110,73 +127,51 @@ bool SqlitePreferencesStore::TryOpen(std::string& error, bool& fileAtFault) {
         fileAtFault = !IsBusy(rc);
         return false;
     }
+    if (sqlite3_db_readonly(db.get(), "main") == 1) {
+        // Write-protected: a good file we may not change, never one to set aside.
+        error = "the file is read-only";
+        return false;
+    }
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     m_pDb = std::move(db);
+    return true;
+}
 
-    // The first statements are the ones that find out whether the file is a database at all.
+bool SqlitePreferencesStore::QueryOne(const char* sql, const std::string& expected,
+                                      std::string& error) {
     StmtPtr stmt;
-    if (!Prepare(stmt, "PRAGMA journal_mode=WAL", error)) {
-        fileAtFault = !IsBusy(sqlite3_extended_errcode(m_pDb.get()));
-        m_pDb.reset();
+    if (!Prepare(stmt, sql, error)) {
         return false;
     }
-    rc = sqlite3_step(stmt.get());
-    std::string mode =
-        rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)) : "";
-    if (rc != SQLITE_ROW || mode != "wal") {
-        error = rc == SQLITE_ROW ? "journal mode " + mode : DbError(m_pDb.get());
-        fileAtFault = !IsBusy(rc);
-        stmt.reset();
-        m_pDb.reset();
+    int rc = sqlite3_step(stmt.get());
+    if (rc != SQLITE_ROW) {
+        error = DbError(m_pDb.get());
         return false;
     }
-    stmt.reset();
+    const unsigned char* text = sqlite3_column_text(stmt.get(), 0);
+    std::string answer = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    if (answer != expected) {
+        error = std::string(sql) + ": " + answer;
+        return false;
+    }
+    return true;
+}
 
-    if (!Prepare(stmt, "PRAGMA quick_check", error)) {
-        fileAtFault = !IsBusy(sqlite3_extended_errcode(m_pDb.get()));
-        m_pDb.reset();
-        return false;
-    }
-    rc = sqlite3_step(stmt.get());
-    if (rc != SQLITE_ROW ||
-        std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0))) != "ok") {
-        error = rc == SQLITE_ROW
-                    ? std::string("integrity check: ") +
-                          reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0))
-                    : DbError(m_pDb.get());
-        fileAtFault = !IsBusy(rc);
-        stmt.reset();
-        m_pDb.reset();
-        return false;
-    }
-    stmt.reset();
-
+bool SqlitePreferencesStore::PrepareTable(std::string& error) {
     // synchronous=NORMAL: a commit survives a crash of the process at once and a power loss
     // after the next checkpoint, which Flush forces.
-    bool ok = Exec("PRAGMA synchronous=NORMAL", "set synchronous mode") &&
-              Exec(kCreateTable, "create table") &&
-              Prepare(m_pUpsert,
-                      "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
-                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                      error) &&
-              Prepare(m_pDelete, "DELETE FROM preferences WHERE key = ?1", error) &&
-              Prepare(m_pDeleteAll, "DELETE FROM preferences", error) && LoadAll(error);
-    if (!ok) {
-        if (error.empty()) {
-            error = DbError(m_pDb.get());
-        }
-        fileAtFault = !IsBusy(sqlite3_extended_errcode(m_pDb.get()));
-        m_pUpsert.reset();
-        m_pDelete.reset();
-        m_pDeleteAll.reset();
-        m_pDb.reset();
-        m_Cache.DeleteAll();
+    if (!Exec("PRAGMA synchronous=NORMAL", "set synchronous mode") ||
+        !Exec(kCreateTable, "create table")) {
+        error = DbError(m_pDb.get());
         return false;
     }
-    Log::Info("preferences store " + m_Path.string() + " opened with " +
-              std::to_string(m_Cache.Values().size()) + " keys");
-    return true;
+    return Prepare(m_pUpsert,
+                   "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
+                   "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                   error) &&
+           Prepare(m_pDelete, "DELETE FROM preferences WHERE key = ?1", error) &&
+           Prepare(m_pDeleteAll, "DELETE FROM preferences", error);
 }
 
 bool SqlitePreferencesStore::Prepare(StmtPtr& stmt, const char* sql, std::string& error) {

@@ -73,6 +73,11 @@ private:
     // Opens, checks and loads m_Path; on failure returns the reason and whether the file itself
     // is at fault (as opposed to being busy in another process).
     bool TryOpen(std::string& error, bool& fileAtFault);
+    bool Connect(std::string& error, bool& fileAtFault);
+    // Runs a statement that answers one text and checks the answer.
+    bool QueryOne(const char* sql, const std::string& expected, std::string& error);
+    bool PrepareTable(std::string& error);
+    void Close();
     bool Prepare(StmtPtr& stmt, const char* sql, std::string& error);
     bool LoadAll(std::string& error);
     void MoveAside(const std::string& reason);
