@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "RoomServerCore.h"
+#include "ServerConfig.h"
+
+namespace roomserver {
+
+// The room server: the core behind a WebSocket listener (TLS when configured), run by its own
+// network threads. Start binds and returns at once; Stop tells every client the server shuts
+// down, waits briefly for the goodbyes to leave, and joins the threads.
+class RoomServer {
+public:
+    explicit RoomServer(ServerConfig config);
+    ~RoomServer();
+    RoomServer(const RoomServer&) = delete;
+    RoomServer& operator=(const RoomServer&) = delete;
+
+    bool Start(std::string& error);
+    // The bound port (useful with port 0).
+    uint16_t Port() const;
+    void Stop();
+    ServerStats Stats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
+};
+
+}  // namespace roomserver

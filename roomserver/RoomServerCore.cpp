@@ -1,0 +1,682 @@
+#include "RoomServerCore.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/wire/Codec.h"
+
+namespace roomserver {
+
+using platform::Log;
+using platform::wire::Codec;
+using platform::wire::E_DIRECTION;
+using platform::wire::E_ROOM_INFO_KEY;
+using platform::wire::Hashtable;
+using platform::wire::Value;
+
+namespace {
+
+constexpr std::size_t kRoomsPerListFrame = 128;
+
+Value Int(int32_t n) {
+    return Value(n);
+}
+Value Byte(uint8_t n) {
+    return Value(n);
+}
+Value Str(std::string s) {
+    return Value(std::move(s));
+}
+
+std::string Quote(const std::string& s) {
+    return "'" + s + "'";
+}
+
+}  // namespace
+
+RoomServerCore::RoomServerCore(ServerConfig config) : m_Config(std::move(config)) {}
+
+uint64_t RoomServerCore::OnConnect(std::shared_ptr<IPeer> peer, const std::string& remote,
+                                   Clock::time_point now) {
+    std::lock_guard lock(m_Mutex);
+    if (m_bShutdown || m_Connections.size() >= m_Config.m_nMaxConnections) {
+        const auto cause =
+            m_bShutdown ? E_DISCONNECT_CAUSE::SERVER_SHUTDOWN : E_DISCONNECT_CAUSE::SERVER_FULL;
+        Frame notice{E_OP::DISCONNECT_NOTICE, {Byte(static_cast<uint8_t>(cause)), Str("refused")}};
+        if (auto bytes = Codec::EncodeFrame(notice)) {
+            peer->Send(std::make_shared<const platform::wire::Bytes>(std::move(*bytes)));
+        }
+        peer->Close(cause);
+        Log::Info("connection refused from " + remote + ": " + NameOf(cause));
+        return 0;
+    }
+    const uint64_t id = m_nNextConnection++;
+    Connection c;
+    c.m_Peer = std::move(peer);
+    c.m_strRemote = remote;
+    c.m_LastSeen = now;
+    c.m_LastRefill = now;
+    c.m_fTokens = m_Config.m_fRateBurst;
+    m_Connections.emplace(id, std::move(c));
+    m_Stats.m_nConnections = m_Connections.size();
+    Log::Info("connection " + std::to_string(id) + " opened from " + remote);
+    return id;
+}
+
+void RoomServerCore::OnFrame(uint64_t id, std::span<const uint8_t> bytes, Clock::time_point now) {
+    std::lock_guard lock(m_Mutex);
+    auto it = m_Connections.find(id);
+    if (it == m_Connections.end()) {
+        return;
+    }
+    Connection& c = it->second;
+    ++m_Stats.m_nFramesIn;
+    c.m_LastSeen = now;
+    if (!TakeToken(c, now)) {
+        Kick(id, E_DISCONNECT_CAUSE::RATE_LIMITED, "too many frames");
+        return;
+    }
+    auto decoded = Codec::DecodeFrame(bytes, E_DIRECTION::TO_SERVER, m_Config.m_Limits);
+    if (!decoded.m_Frame) {
+        ++m_Stats.m_nProtocolErrors;
+        Kick(id, E_DISCONNECT_CAUSE::PROTOCOL_ERROR, decoded.m_strError);
+        return;
+    }
+    Handle(id, c, *decoded.m_Frame);
+}
+
+void RoomServerCore::OnDisconnected(uint64_t id) {
+    std::lock_guard lock(m_Mutex);
+    auto it = m_Connections.find(id);
+    if (it == m_Connections.end()) {
+        return;
+    }
+    Log::Info("connection " + std::to_string(id) + " lost");
+    ExitRoom(it->second);
+    m_Lobby.erase(id);
+    m_Connections.erase(it);
+    m_Stats.m_nConnections = m_Connections.size();
+}
+
+void RoomServerCore::CheckTimeouts(Clock::time_point now) {
+    std::lock_guard lock(m_Mutex);
+    const auto limit = std::chrono::milliseconds(m_Config.m_nClientTimeoutMs);
+    std::vector<uint64_t> silent;
+    for (const auto& [id, c] : m_Connections) {
+        if (now - c.m_LastSeen > limit) {
+            silent.push_back(id);
+        }
+    }
+    for (uint64_t id : silent) {
+        Kick(id, E_DISCONNECT_CAUSE::SERVER_TIMEOUT, "silent for too long");
+    }
+}
+
+void RoomServerCore::Shutdown() {
+    std::lock_guard lock(m_Mutex);
+    m_bShutdown = true;
+    Frame notice{E_OP::DISCONNECT_NOTICE,
+                 {Byte(static_cast<uint8_t>(E_DISCONNECT_CAUSE::SERVER_SHUTDOWN)),
+                  Str("server shutting down")}};
+    const auto bytes = Codec::EncodeFrame(notice);
+    const auto shared = std::make_shared<const platform::wire::Bytes>(*bytes);
+    for (auto& [id, c] : m_Connections) {
+        c.m_Peer->Send(shared);
+        c.m_Peer->Close(E_DISCONNECT_CAUSE::SERVER_SHUTDOWN);
+        Log::Info("connection " + std::to_string(id) + " closed: SERVER_SHUTDOWN");
+    }
+    m_Connections.clear();
+    m_Rooms.clear();
+    m_Lobby.clear();
+    m_Stats.m_nConnections = 0;
+}
+
+ServerStats RoomServerCore::Stats() const {
+    std::lock_guard lock(m_Mutex);
+    ServerStats s = m_Stats;
+    s.m_nRooms = m_Rooms.size();
+    return s;
+}
+
+bool RoomServerCore::TakeToken(Connection& c, Clock::time_point now) {
+    const double elapsed = std::chrono::duration<double>(now - c.m_LastRefill).count();
+    c.m_LastRefill = now;
+    c.m_fTokens =
+        std::min(m_Config.m_fRateBurst,
+                 c.m_fTokens + std::max(0.0, elapsed) * m_Config.m_fRateMessagesPerSecond);
+    if (c.m_fTokens < 1.0) {
+        return false;
+    }
+    c.m_fTokens -= 1.0;
+    return true;
+}
+
+void RoomServerCore::Handle(uint64_t id, Connection& c, const Frame& frame) {
+    if (!c.m_bGreeted && frame.m_eOp != E_OP::HELLO) {
+        ++m_Stats.m_nProtocolErrors;
+        Kick(id, E_DISCONNECT_CAUSE::PROTOCOL_ERROR, NameOf(frame.m_eOp) + " before HELLO");
+        return;
+    }
+    switch (frame.m_eOp) {
+        case E_OP::HELLO:
+            HandleHello(id, c, frame);
+            return;
+        case E_OP::PING:
+            SendTo(id, Frame{E_OP::PONG, {}});
+            return;
+        case E_OP::BYE:
+            Kick(id, E_DISCONNECT_CAUSE::DISCONNECT_BY_CLIENT, "client said bye");
+            return;
+        case E_OP::JOIN_LOBBY:
+            if (!c.m_strRoom.empty()) {
+                Refuse(id, frame, "in a room");
+            } else if (!c.m_bInLobby) {
+                EnterLobby(id, c);
+            }
+            return;
+        case E_OP::LEAVE_LOBBY:
+            if (c.m_bInLobby) {
+                ExitLobby(id, c, true);
+            }
+            return;
+        case E_OP::CREATE_ROOM:
+            HandleCreate(id, c, frame);
+            return;
+        case E_OP::JOIN_ROOM:
+            HandleJoin(id, c, frame);
+            return;
+        case E_OP::LEAVE_ROOM:
+            if (c.m_strRoom.empty()) {
+                Refuse(id, frame, "in no room");
+                return;
+            }
+            ExitRoom(c);
+            SendTo(id, Frame{E_OP::LEFT_ROOM, {}});
+            return;
+        case E_OP::SET_ROOM_PROPERTIES:
+            HandleRoomProperties(id, c, frame);
+            return;
+        case E_OP::SET_PLAYER_PROPERTIES:
+            HandlePlayerProperties(id, c, frame);
+            return;
+        case E_OP::SET_ROOM_FLAGS:
+            HandleRoomFlags(id, c, frame);
+            return;
+        case E_OP::RAISE_EVENT:
+            HandleEvent(id, c, frame);
+            return;
+        case E_OP::INSTANTIATE:
+            HandleInstantiate(id, c, frame);
+            return;
+        case E_OP::DESTROY_OBJECT:
+            HandleDestroy(id, c, frame);
+            return;
+        case E_OP::REMOTE_CALL:
+            HandleRemoteCall(id, c, frame);
+            return;
+        default:
+            // The decoder only lets client operations through, so this is a missing case.
+            ++m_Stats.m_nProtocolErrors;
+            Kick(id, E_DISCONNECT_CAUSE::PROTOCOL_ERROR, "unhandled " + NameOf(frame.m_eOp));
+            return;
+    }
+}
+
+void RoomServerCore::HandleHello(uint64_t id, Connection& c, const Frame& frame) {
+    if (c.m_bGreeted) {
+        ++m_Stats.m_nProtocolErrors;
+        Kick(id, E_DISCONNECT_CAUSE::PROTOCOL_ERROR, "second HELLO");
+        return;
+    }
+    const uint8_t protocol = *frame.m_Args[0].Get<uint8_t>();
+    const std::string& appId = *frame.m_Args[1].Get<std::string>();
+    const std::string& version = *frame.m_Args[2].Get<std::string>();
+    const std::string& nickname = *frame.m_Args[3].Get<std::string>();
+    if (appId != m_Config.m_strAppId) {
+        Kick(id, E_DISCONNECT_CAUSE::INVALID_APPLICATION, "unknown application " + Quote(appId));
+        return;
+    }
+    if (protocol != platform::wire::Protocol::VERSION || version != m_Config.m_strAppVersion) {
+        Kick(
+            id, E_DISCONNECT_CAUSE::VERSION_MISMATCH,
+            "version " + Quote(version) + " (server runs " + Quote(m_Config.m_strAppVersion) + ")");
+        return;
+    }
+    if (!ValidName(nickname, m_Config.m_nMaxNicknameBytes, true)) {
+        Kick(id, E_DISCONNECT_CAUSE::INVALID_NICKNAME, "nickname not accepted");
+        return;
+    }
+    c.m_bGreeted = true;
+    c.m_strNickname = nickname;
+    Log::Info("connection " + std::to_string(id) + " greeted as " + Quote(nickname));
+    SendTo(id, Frame{E_OP::WELCOME, {Int(static_cast<int32_t>(id & 0x7fffffff))}});
+}
+
+void RoomServerCore::HandleCreate(uint64_t id, Connection& c, const Frame& frame) {
+    std::string name = *frame.m_Args[0].Get<std::string>();
+    const uint8_t maxPlayers = *frame.m_Args[1].Get<uint8_t>();
+    auto fail = [&](E_ROOM_ERROR error, const std::string& text) {
+        SendTo(id, Frame{E_OP::CREATE_ROOM_FAILED, {Byte(static_cast<uint8_t>(error)), Str(text)}});
+    };
+    if (!c.m_strRoom.empty()) {
+        fail(E_ROOM_ERROR::NOT_ALLOWED_NOW, "already in a room");
+        return;
+    }
+    if (!ValidName(name, m_Config.m_nMaxRoomNameBytes, true)) {
+        fail(E_ROOM_ERROR::INVALID_NAME, "room name not accepted");
+        return;
+    }
+    if (maxPlayers < 1 || maxPlayers > m_Config.m_nMaxPlayersPerRoom) {
+        fail(E_ROOM_ERROR::INVALID_OPTIONS, "max players out of range");
+        return;
+    }
+    if (m_Rooms.size() >= m_Config.m_nMaxRooms) {
+        fail(E_ROOM_ERROR::TOO_MANY_ROOMS, "too many rooms");
+        return;
+    }
+    if (name.empty()) {
+        name = UniqueRoomName();
+    }
+    if (m_Rooms.count(name) != 0) {
+        fail(E_ROOM_ERROR::ROOM_EXISTS, "a room of that name exists");
+        return;
+    }
+    Room& room = m_Rooms[name];
+    room.m_strName = name;
+    room.m_nMaxPlayers = maxPlayers;
+    room.m_bOpen = *frame.m_Args[2].Get<bool>();
+    room.m_bVisible = *frame.m_Args[3].Get<bool>();
+    Log::Info("room " + Quote(name) + " created by connection " + std::to_string(id));
+    SendTo(id, Frame{E_OP::CREATED_ROOM, {Str(name)}});
+    EnterRoom(id, c, room);
+}
+
+void RoomServerCore::HandleJoin(uint64_t id, Connection& c, const Frame& frame) {
+    const std::string& name = *frame.m_Args[0].Get<std::string>();
+    auto fail = [&](E_ROOM_ERROR error, const std::string& text) {
+        SendTo(id, Frame{E_OP::JOIN_ROOM_FAILED, {Byte(static_cast<uint8_t>(error)), Str(text)}});
+    };
+    if (!c.m_strRoom.empty()) {
+        fail(E_ROOM_ERROR::NOT_ALLOWED_NOW, "already in a room");
+        return;
+    }
+    auto it = m_Rooms.find(name);
+    if (it == m_Rooms.end()) {
+        fail(E_ROOM_ERROR::ROOM_NOT_FOUND, "no such room");
+        return;
+    }
+    Room& room = it->second;
+    if (!room.m_bOpen) {
+        fail(E_ROOM_ERROR::ROOM_CLOSED, "the room is closed");
+        return;
+    }
+    if (room.m_Members.size() >= room.m_nMaxPlayers) {
+        fail(E_ROOM_ERROR::ROOM_FULL, "the room is full");
+        return;
+    }
+    EnterRoom(id, c, room);
+}
+
+void RoomServerCore::HandleRoomProperties(uint64_t id, Connection& c, const Frame& frame) {
+    Room* room = RoomOf(c);
+    if (room == nullptr) {
+        Refuse(id, frame, "in no room");
+        return;
+    }
+    if (!IsMaster(c, *room)) {
+        Refuse(id, frame, "only the master client sets room properties");
+        return;
+    }
+    const Hashtable& changes = *frame.m_Args[0].Get<Hashtable>();
+    Hashtable merged = room->m_Properties;
+    for (const auto& entry : changes.Entries()) {
+        if (entry.m_Value.IsNull()) {
+            merged.Erase(entry.m_Key);
+        } else {
+            merged.Set(entry.m_Key, entry.m_Value);
+        }
+    }
+    const auto size = Codec::EncodedSize(Value(merged));
+    if (!size || *size > m_Config.m_nMaxRoomPropertyBytes ||
+        merged.Size() > m_Config.m_Limits.m_nMaxTableEntries) {
+        Refuse(id, frame, "room properties would exceed their limit");
+        return;
+    }
+    room->m_Properties = std::move(merged);
+    Broadcast(*room, Frame{E_OP::ROOM_PROPERTIES_CHANGED, {Int(c.m_nActor), Value(changes)}});
+}
+
+void RoomServerCore::HandlePlayerProperties(uint64_t id, Connection& c, const Frame& frame) {
+    Room* room = RoomOf(c);
+    if (room == nullptr) {
+        Refuse(id, frame, "in no room");
+        return;
+    }
+    const int32_t target = *frame.m_Args[0].Get<int32_t>();
+    auto it = room->m_Members.find(target);
+    if (it == room->m_Members.end()) {
+        Refuse(id, frame, "no member " + std::to_string(target));
+        return;
+    }
+    if (target != c.m_nActor && !IsMaster(c, *room)) {
+        Refuse(id, frame,
+               "actor " + std::to_string(c.m_nActor) + " may not set the properties of " +
+                   std::to_string(target));
+        return;
+    }
+    const Hashtable& changes = *frame.m_Args[1].Get<Hashtable>();
+    Hashtable merged = it->second.m_Properties;
+    for (const auto& entry : changes.Entries()) {
+        if (entry.m_Value.IsNull()) {
+            merged.Erase(entry.m_Key);
+        } else {
+            merged.Set(entry.m_Key, entry.m_Value);
+        }
+    }
+    const auto size = Codec::EncodedSize(Value(merged));
+    if (!size || *size > m_Config.m_nMaxPlayerPropertyBytes ||
+        merged.Size() > m_Config.m_Limits.m_nMaxTableEntries) {
+        Refuse(id, frame, "player properties would exceed their limit");
+        return;
+    }
+    it->second.m_Properties = std::move(merged);
+    Broadcast(*room, Frame{E_OP::PLAYER_PROPERTIES_CHANGED,
+                           {Int(c.m_nActor), Int(target), Value(changes)}});
+}
+
+void RoomServerCore::HandleRoomFlags(uint64_t id, Connection& c, const Frame& frame) {
+    Room* room = RoomOf(c);
+    if (room == nullptr) {
+        Refuse(id, frame, "in no room");
+        return;
+    }
+    if (!IsMaster(c, *room)) {
+        Refuse(id, frame, "only the master client sets the room's flags");
+        return;
+    }
+    room->m_bOpen = *frame.m_Args[0].Get<bool>();
+    room->m_bVisible = *frame.m_Args[1].Get<bool>();
+    Broadcast(*room,
+              Frame{E_OP::ROOM_FLAGS_CHANGED, {Value(room->m_bOpen), Value(room->m_bVisible)}});
+    NotifyLobby(*room, false);
+}
+
+void RoomServerCore::HandleEvent(uint64_t id, Connection& c, const Frame& frame) {
+    Room* room = RoomOf(c);
+    if (room == nullptr) {
+        Refuse(id, frame, "in no room");
+        return;
+    }
+    if (!IsMaster(c, *room)) {
+        Refuse(id, frame, "only the master client raises events");
+        return;
+    }
+    Broadcast(*room, Frame{E_OP::EVENT, {frame.m_Args[0], Int(c.m_nActor), frame.m_Args[1]}});
+}
+
+void RoomServerCore::HandleInstantiate(uint64_t id, Connection& c, const Frame& frame) {
+    Room* room = RoomOf(c);
+    if (room == nullptr) {
+        Refuse(id, frame, "in no room");
+        return;
+    }
+    const std::string& name = *frame.m_Args[0].Get<std::string>();
+    if (!ValidName(name, m_Config.m_nMaxNameBytes, false)) {
+        Refuse(id, frame, "template name not accepted");
+        return;
+    }
+    const auto owned =
+        std::count_if(room->m_Objects.begin(), room->m_Objects.end(),
+                      [&](const auto& o) { return o.second.m_nOwner == c.m_nActor; });
+    if (static_cast<std::size_t>(owned) >= m_Config.m_nMaxObjectsPerMember) {
+        Refuse(id, frame, "too many objects");
+        return;
+    }
+    const int32_t objectId = room->m_nNextObject++;
+    room->m_Objects[objectId] = NetworkObject{c.m_nActor, name, frame.m_Args[1]};
+    Broadcast(*room, Frame{E_OP::OBJECT_INSTANTIATED,
+                           {Int(objectId), Int(c.m_nActor), Str(name), frame.m_Args[1]}});
+}
+
+void RoomServerCore::HandleDestroy(uint64_t id, Connection& c, const Frame& frame) {
+    Room* room = RoomOf(c);
+    if (room == nullptr) {
+        Refuse(id, frame, "in no room");
+        return;
+    }
+    const int32_t objectId = *frame.m_Args[0].Get<int32_t>();
+    auto it = room->m_Objects.find(objectId);
+    if (it == room->m_Objects.end() || it->second.m_nOwner != c.m_nActor) {
+        Refuse(id, frame, "no own object " + std::to_string(objectId));
+        return;
+    }
+    room->m_Objects.erase(it);
+    Broadcast(*room, Frame{E_OP::OBJECT_DESTROYED, {Int(objectId)}});
+}
+
+void RoomServerCore::HandleRemoteCall(uint64_t id, Connection& c, const Frame& frame) {
+    Room* room = RoomOf(c);
+    if (room == nullptr) {
+        Refuse(id, frame, "in no room");
+        return;
+    }
+    const int32_t objectId = *frame.m_Args[0].Get<int32_t>();
+    const std::string& method = *frame.m_Args[1].Get<std::string>();
+    if (room->m_Objects.count(objectId) == 0) {
+        Refuse(id, frame, "no object " + std::to_string(objectId));
+        return;
+    }
+    if (!ValidName(method, m_Config.m_nMaxNameBytes, false)) {
+        Refuse(id, frame, "method name not accepted");
+        return;
+    }
+    // The sender is the actor this connection is, whatever the client might claim.
+    Frame out{E_OP::REMOTE_CALL_RECEIVED, {Int(objectId), Int(c.m_nActor), Str(method)}};
+    out.m_Args.insert(out.m_Args.end(), frame.m_Args.begin() + 2, frame.m_Args.end());
+    const Member& master = room->m_Members.at(room->m_nMaster);
+    SendTo(master.m_nConnection, out);
+}
+
+void RoomServerCore::Kick(uint64_t id, E_DISCONNECT_CAUSE cause, const std::string& why) {
+    auto it = m_Connections.find(id);
+    if (it == m_Connections.end()) {
+        return;
+    }
+    Connection& c = it->second;
+    Log::Info("connection " + std::to_string(id) + " closed: " + NameOf(cause) + " (" + why + ")");
+    SendTo(id, Frame{E_OP::DISCONNECT_NOTICE, {Byte(static_cast<uint8_t>(cause)), Str(why)}});
+    c.m_Peer->Close(cause);
+    ExitRoom(c);
+    m_Lobby.erase(id);
+    m_Connections.erase(it);
+    m_Stats.m_nConnections = m_Connections.size();
+}
+
+void RoomServerCore::Refuse(uint64_t id, const Frame& frame, const std::string& reason) {
+    Log::Info("connection " + std::to_string(id) + ": " + NameOf(frame.m_eOp) +
+              " refused: " + reason);
+    SendTo(id,
+           Frame{E_OP::OPERATION_REFUSED, {Byte(static_cast<uint8_t>(frame.m_eOp)), Str(reason)}});
+}
+
+void RoomServerCore::EnterLobby(uint64_t id, Connection& c) {
+    c.m_bInLobby = true;
+    m_Lobby.insert(id);
+    SendTo(id, Frame{E_OP::JOINED_LOBBY, {}});
+    Frame list{E_OP::ROOM_LIST_UPDATE, {}};
+    for (const auto& [name, room] : m_Rooms) {
+        if (!room.m_bVisible) {
+            continue;
+        }
+        list.m_Args.push_back(Value(Describe(room, false)));
+        if (list.m_Args.size() == kRoomsPerListFrame) {
+            SendTo(id, list);
+            list.m_Args.clear();
+        }
+    }
+    if (!list.m_Args.empty()) {
+        SendTo(id, list);
+    }
+}
+
+void RoomServerCore::ExitLobby(uint64_t id, Connection& c, bool notify) {
+    c.m_bInLobby = false;
+    m_Lobby.erase(id);
+    if (notify) {
+        SendTo(id, Frame{E_OP::LEFT_LOBBY, {}});
+    }
+}
+
+void RoomServerCore::EnterRoom(uint64_t id, Connection& c, Room& room) {
+    if (c.m_bInLobby) {
+        ExitLobby(id, c, true);
+    }
+    const int32_t actor = room.m_nNextActor++;
+    room.m_Members[actor] = Member{id, c.m_strNickname, {}};
+    if (room.m_nMaster == 0) {
+        room.m_nMaster = actor;
+    }
+    c.m_strRoom = room.m_strName;
+    c.m_nActor = actor;
+    SendTo(id,
+           Frame{E_OP::JOINED_ROOM,
+                 {Str(room.m_strName), Int(actor), Int(room.m_nMaster), Byte(room.m_nMaxPlayers),
+                  Value(room.m_bOpen), Value(room.m_bVisible), Value(room.m_Properties)}});
+    for (const auto& [a, m] : room.m_Members) {
+        SendTo(id, Frame{E_OP::PLAYER_INFO, {Int(a), Str(m.m_strNickname), Value(m.m_Properties)}});
+    }
+    SendTo(id, Frame{E_OP::JOIN_COMPLETE, {}});
+    for (const auto& [objectId, o] : room.m_Objects) {
+        SendTo(id, Frame{E_OP::OBJECT_INSTANTIATED,
+                         {Int(objectId), Int(o.m_nOwner), Str(o.m_strTemplate), o.m_Data}});
+    }
+    Broadcast(room,
+              Frame{E_OP::PLAYER_ENTERED, {Int(actor), Str(c.m_strNickname), Value(Hashtable{})}},
+              actor);
+    NotifyLobby(room, false);
+}
+
+void RoomServerCore::ExitRoom(Connection& c) {
+    Room* room = RoomOf(c);
+    c.m_strRoom.clear();
+    const int32_t actor = c.m_nActor;
+    c.m_nActor = 0;
+    if (room == nullptr) {
+        return;
+    }
+    room->m_Members.erase(actor);
+    if (room->m_Members.empty()) {
+        Log::Info("room " + Quote(room->m_strName) + " removed");
+        NotifyLobby(*room, true);
+        m_Rooms.erase(room->m_strName);
+        return;
+    }
+    for (auto it = room->m_Objects.begin(); it != room->m_Objects.end();) {
+        if (it->second.m_nOwner == actor) {
+            Broadcast(*room, Frame{E_OP::OBJECT_DESTROYED, {Int(it->first)}});
+            it = room->m_Objects.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    Broadcast(*room, Frame{E_OP::PLAYER_LEFT, {Int(actor)}});
+    if (room->m_nMaster == actor) {
+        room->m_nMaster = room->m_Members.begin()->first;
+        Broadcast(*room, Frame{E_OP::MASTER_SWITCHED, {Int(room->m_nMaster)}});
+    }
+    NotifyLobby(*room, false);
+}
+
+RoomServerCore::Room* RoomServerCore::RoomOf(const Connection& c) {
+    if (c.m_strRoom.empty()) {
+        return nullptr;
+    }
+    auto it = m_Rooms.find(c.m_strRoom);
+    return it == m_Rooms.end() ? nullptr : &it->second;
+}
+
+bool RoomServerCore::ValidName(const std::string& name, std::size_t maxBytes,
+                               bool allowEmpty) const {
+    if (name.size() > maxBytes || (name.empty() && !allowEmpty)) {
+        return false;
+    }
+    return std::none_of(name.begin(), name.end(), [](char ch) {
+        const auto u = static_cast<unsigned char>(ch);
+        return u < 0x20 || u == 0x7f;
+    });
+}
+
+std::string RoomServerCore::UniqueRoomName() {
+    std::string name;
+    do {
+        name = "room-" + platform::NewUuid().substr(0, 8) + "-" + std::to_string(++m_nRoomCounter);
+    } while (m_Rooms.count(name) != 0);
+    return name;
+}
+
+void RoomServerCore::SendTo(uint64_t id, const Frame& frame) {
+    auto bytes = Codec::EncodeFrame(frame);
+    if (!bytes) {
+        Log::Error("cannot encode " + NameOf(frame.m_eOp));
+        return;
+    }
+    SendEncoded(id, std::make_shared<const platform::wire::Bytes>(std::move(*bytes)));
+}
+
+void RoomServerCore::SendEncoded(uint64_t id, const SharedBytes& bytes) {
+    auto it = m_Connections.find(id);
+    if (it == m_Connections.end()) {
+        return;
+    }
+    ++m_Stats.m_nFramesOut;
+    it->second.m_Peer->Send(bytes);
+}
+
+void RoomServerCore::Broadcast(const Room& room, const Frame& frame, int32_t exceptActor) {
+    auto bytes = Codec::EncodeFrame(frame);
+    if (!bytes) {
+        Log::Error("cannot encode " + NameOf(frame.m_eOp));
+        return;
+    }
+    const auto shared = std::make_shared<const platform::wire::Bytes>(std::move(*bytes));
+    for (const auto& [actor, member] : room.m_Members) {
+        if (actor != exceptActor) {
+            SendEncoded(member.m_nConnection, shared);
+        }
+    }
+}
+
+void RoomServerCore::NotifyLobby(Room& room, bool removed) {
+    const bool listed = room.m_bVisible && !removed;
+    if (!listed && !room.m_bListed) {
+        return;
+    }
+    room.m_bListed = listed;
+    if (m_Lobby.empty()) {
+        return;
+    }
+    auto bytes =
+        Codec::EncodeFrame(Frame{E_OP::ROOM_LIST_UPDATE, {Value(Describe(room, !listed))}});
+    if (!bytes) {
+        return;
+    }
+    const auto shared = std::make_shared<const platform::wire::Bytes>(std::move(*bytes));
+    for (uint64_t id : m_Lobby) {
+        SendEncoded(id, shared);
+    }
+}
+
+Hashtable RoomServerCore::Describe(const Room& room, bool removed) {
+    Hashtable t;
+    auto key = [](E_ROOM_INFO_KEY k) { return platform::wire::Key(static_cast<uint8_t>(k)); };
+    t.Set(key(E_ROOM_INFO_KEY::NAME), Str(room.m_strName));
+    t.Set(key(E_ROOM_INFO_KEY::PLAYER_COUNT), Byte(static_cast<uint8_t>(room.m_Members.size())));
+    t.Set(key(E_ROOM_INFO_KEY::MAX_PLAYERS), Byte(room.m_nMaxPlayers));
+    t.Set(key(E_ROOM_INFO_KEY::OPEN), Value(room.m_bOpen));
+    t.Set(key(E_ROOM_INFO_KEY::VISIBLE), Value(room.m_bVisible));
+    t.Set(key(E_ROOM_INFO_KEY::REMOVED), Value(removed));
+    return t;
+}
+
+}  // namespace roomserver

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <span>
+#include <string>
+#include <unordered_map>
+
+#include "ServerConfig.h"
+#include "platform/wire/Protocol.h"
+
+namespace roomserver {
+
+using Clock = std::chrono::steady_clock;
+using SharedBytes = std::shared_ptr<const platform::wire::Bytes>;
+
+// What the core needs of a connection: queue a frame, and close after the queued frames.
+// Both only queue work and return at once, so the core may call them under its lock.
+class IPeer {
+public:
+    virtual ~IPeer() = default;
+    virtual void Send(SharedBytes frame) = 0;
+    virtual void Close(platform::wire::E_DISCONNECT_CAUSE cause) = 0;
+};
+
+struct ServerStats {
+    std::size_t m_nConnections = 0;
+    std::size_t m_nRooms = 0;
+    uint64_t m_nFramesIn = 0;
+    uint64_t m_nFramesOut = 0;
+    uint64_t m_nProtocolErrors = 0;
+};
+
+// The room service's rules, independent of the transport: connections, the lobby, rooms,
+// members, properties, events, networked objects and remote calls. Every entry point takes
+// the one lock, so the transport may call from any thread.
+class RoomServerCore {
+public:
+    explicit RoomServerCore(ServerConfig config);
+
+    // A new transport connection. Returns its id, or 0 when refused (the peer was told why).
+    uint64_t OnConnect(std::shared_ptr<IPeer> peer, const std::string& remote,
+                       Clock::time_point now);
+    void OnFrame(uint64_t id, std::span<const uint8_t> bytes, Clock::time_point now);
+    // The transport lost the connection (or finished closing it).
+    void OnDisconnected(uint64_t id);
+    // Drops clients that have been silent longer than the timeout.
+    void CheckTimeouts(Clock::time_point now);
+    // Tells every client that the server shuts down and closes them.
+    void Shutdown();
+
+    ServerStats Stats() const;
+    const ServerConfig& Config() const { return m_Config; }
+
+private:
+    struct Member {
+        uint64_t m_nConnection = 0;
+        std::string m_strNickname;
+        platform::wire::Hashtable m_Properties;
+    };
+    struct NetworkObject {
+        int32_t m_nOwner = 0;
+        std::string m_strTemplate;
+        platform::wire::Value m_Data;
+    };
+    struct Room {
+        std::string m_strName;
+        uint8_t m_nMaxPlayers = 5;
+        bool m_bOpen = true;
+        bool m_bVisible = true;
+        bool m_bListed = false;  // the lobby has been told about it and not told it left
+        platform::wire::Hashtable m_Properties;
+        std::map<int32_t, Member> m_Members;         // by actor number: the first is the master
+        std::map<int32_t, NetworkObject> m_Objects;  // by id, which is creation order
+        int32_t m_nNextActor = 1;
+        int32_t m_nNextObject = 1;
+        int32_t m_nMaster = 0;
+    };
+    struct Connection {
+        std::shared_ptr<IPeer> m_Peer;
+        std::string m_strRemote;
+        std::string m_strNickname;
+        bool m_bGreeted = false;
+        bool m_bInLobby = false;
+        std::string m_strRoom;  // empty when in no room
+        int32_t m_nActor = 0;
+        Clock::time_point m_LastSeen;
+        Clock::time_point m_LastRefill;
+        double m_fTokens = 0;
+    };
+
+    using Frame = platform::wire::Frame;
+    using E_OP = platform::wire::E_OP;
+    using E_DISCONNECT_CAUSE = platform::wire::E_DISCONNECT_CAUSE;
+    using E_ROOM_ERROR = platform::wire::E_ROOM_ERROR;
+
+    void Handle(uint64_t id, Connection& c, const Frame& frame);
+    void HandleHello(uint64_t id, Connection& c, const Frame& frame);
+    void HandleCreate(uint64_t id, Connection& c, const Frame& frame);
+    void HandleJoin(uint64_t id, Connection& c, const Frame& frame);
+    void HandleRoomProperties(uint64_t id, Connection& c, const Frame& frame);
+    void HandlePlayerProperties(uint64_t id, Connection& c, const Frame& frame);
+    void HandleRoomFlags(uint64_t id, Connection& c, const Frame& frame);
+    void HandleEvent(uint64_t id, Connection& c, const Frame& frame);
+    void HandleInstantiate(uint64_t id, Connection& c, const Frame& frame);
+    void HandleDestroy(uint64_t id, Connection& c, const Frame& frame);
+    void HandleRemoteCall(uint64_t id, Connection& c, const Frame& frame);
+
+    bool TakeToken(Connection& c, Clock::time_point now);
+    void Kick(uint64_t id, E_DISCONNECT_CAUSE cause, const std::string& why);
+    void Refuse(uint64_t id, const Frame& frame, const std::string& reason);
+
+    void EnterLobby(uint64_t id, Connection& c);
+    void ExitLobby(uint64_t id, Connection& c, bool notify);
+    void EnterRoom(uint64_t id, Connection& c, Room& room);
+    void ExitRoom(Connection& c);
+    Room* RoomOf(const Connection& c);
+    bool IsMaster(const Connection& c, const Room& room) const {
+        return room.m_nMaster == c.m_nActor;
+    }
+    bool ValidName(const std::string& name, std::size_t maxBytes, bool allowEmpty) const;
+    std::string UniqueRoomName();
+
+    void SendTo(uint64_t id, const Frame& frame);
+    void SendEncoded(uint64_t id, const SharedBytes& bytes);
+    void Broadcast(const Room& room, const Frame& frame, int32_t exceptActor = 0);
+    void NotifyLobby(Room& room, bool removed);
+    static platform::wire::Hashtable Describe(const Room& room, bool removed);
+
+    ServerConfig m_Config;
+    mutable std::mutex m_Mutex;
+    std::unordered_map<uint64_t, Connection> m_Connections;
+    std::unordered_map<std::string, Room> m_Rooms;
+    std::set<uint64_t> m_Lobby;
+    uint64_t m_nNextConnection = 1;
+    uint64_t m_nRoomCounter = 0;
+    bool m_bShutdown = false;
+    ServerStats m_Stats;
+};
+
+}  // namespace roomserver
