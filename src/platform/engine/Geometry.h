@@ -41,7 +41,8 @@ struct Affine2 {
     // None when the map squashes the plane (a node turned edge-on or scaled to 0).
     std::optional<Affine2> Inverse() const {
         const float det = a * d - b * c;
-        if (det > -1e-12f && det < 1e-12f) {
+        const float size = a * a + b * b + c * c + d * d;
+        if (!(det * det > 1e-12f * size * size)) {
             return std::nullopt;
         }
         const float inv = 1.0f / det;
