@@ -19,11 +19,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class SoundManagersTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { SoundSynth::RegisterAll(); }
+    static void TearDownTestSuite() { platform::Audio::ClearClips(); }
+
     void SetUp() override {
         auto audio = std::make_unique<platform::RecordingAudio>();
         m_pAudio = audio.get();
         platform::Audio::SetBackend(std::move(audio));
-        SoundSynth::RegisterAll();
         platform::Node& node = m_engine.CreateNode("Sound");
         m_pBgm = &node.AddComponent<BGMManager>();
         m_pSe = &node.AddComponent<SE2DManager>();

@@ -1,0 +1,521 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Screen.h"
+#include "platform/sdl/SurfaceUtil.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Selectable.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr uint64_t kLabelLifetime = 120;  // frames a label may go undrawn before it is freed
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+uint32_t Pack(Color c) {
+    return (uint32_t{Byte(c.r)} << 24) | (uint32_t{Byte(c.g)} << 16) | (uint32_t{Byte(c.b)} << 8) |
+           Byte(c.a);
+}
+
+float ScaleOf(const Affine2& m) {
+    return std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+}
+
+// Copies src over dst where src is more opaque: pieces of a label never blend into each other's
+// transparent edges, so glyph colours stay exact on the transparent label.
+void Compose(SDL_Surface* dst, SDL_Surface* src, int x0, int y0) {
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb) {
+        return;
+    }
+    for (int y = 0; y < argb->h; ++y) {
+        const int dy = y0 + y;
+        if (dy < 0 || dy >= dst->h) {
+            continue;
+        }
+        const auto* s = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(argb->pixels) +
+                                                          y * argb->pitch);
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            const int dx = x0 + x;
+            if (dx >= 0 && dx < dst->w && (s[x] >> 24) > (d[dx] >> 24)) {
+                d[dx] = s[x];
+            }
+        }
+    }
+}
+
+SDL_Vertex Vertex(Vector2 p, Color c, float u, float v) {
+    return SDL_Vertex{{p.x, p.y}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, {u, v}};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontManager& fonts)
+    : m_pRenderer(renderer), m_fonts(fonts) {
+    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, entry] : m_textures) {
+        SDL_DestroyTexture(entry.second);
+    }
+    for (auto& [key, label] : m_labels) {
+        SDL_DestroyTexture(label.color);
+        if (label.mask != nullptr) {
+            SDL_DestroyTexture(label.mask);
+        }
+    }
+}
+
+Vector2 SdlRenderer::ToSdl(Vector2 screen) const {
+    return {screen.x, static_cast<float>(m_nOutputHeight) - screen.y};
+}
+
+void SdlRenderer::Draw(const std::vector<Node*>& topLevelNodes) {
+    ++m_nFrame;
+    int w = 0;
+    SDL_GetRendererOutputSize(m_pRenderer, &w, &m_nOutputHeight);
+    SDL_RenderSetClipRect(m_pRenderer, nullptr);
+    m_clips.clear();
+    SDL_SetRenderDrawColor(m_pRenderer, Byte(m_clear.r), Byte(m_clear.g), Byte(m_clear.b), 255);
+    SDL_RenderClear(m_pRenderer);
+    for (Node* node : topLevelNodes) {
+        DrawNode(*node);
+    }
+    DrawFocusFrame();
+    for (auto& capture : m_captures) {
+        SurfacePtr frame = ReadPixels();
+        capture(frame.get());
+    }
+    m_captures.clear();
+    if (m_bPresent) {
+        SDL_RenderPresent(m_pRenderer);
+    }
+    if (m_nFrame % 60 == 0) {
+        EvictLabels();
+    }
+}
+
+void SdlRenderer::DrawNode(Node& node) {
+    if (!node.activeInHierarchy()) {
+        return;
+    }
+    bool clips = false;
+    for (const auto& component : node.components()) {
+        if (!component->enabled()) {
+            continue;
+        }
+        if (auto* graphic = dynamic_cast<Graphic*>(component.get())) {
+            graphic->Render(*this);
+        }
+        if (auto* region = dynamic_cast<ClipRegion*>(component.get());
+            region != nullptr && region->ClipsChildren()) {
+            clips = true;
+        }
+    }
+    if (clips) {
+        PushClip(node.rect().WorldMatrix(), node.rect().LocalRect());
+    }
+    for (const auto& child : node.children()) {
+        DrawNode(*child);
+    }
+    if (clips) {
+        PopClip();
+    }
+}
+
+SDL_Texture* SdlRenderer::TextureOf(const Sprite& sprite) {
+    if (!sprite.bitmap || sprite.bitmap->width == 0) {
+        return nullptr;
+    }
+    auto it = m_textures.find(sprite.bitmap.get());
+    if (it != m_textures.end()) {
+        return it->second.second;
+    }
+    SurfacePtr surface = ToSurface(*sprite.bitmap);
+    SDL_Texture* texture =
+        surface ? SDL_CreateTextureFromSurface(m_pRenderer, surface.get()) : nullptr;
+    if (texture == nullptr) {
+        Log::Error("テクスチャを作れない: " + sprite.name);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    m_textures[sprite.bitmap.get()] = {sprite.bitmap, texture};
+    return texture;
+}
+
+void SdlRenderer::DrawQuad(SDL_Texture* texture, const Affine2& world, const RectF& local,
+                           const RectF& uv, Color tint, const std::vector<Vector2>* corners) {
+    if (tint.a <= 0.0f || local.width <= 0.0f || local.height <= 0.0f) {
+        return;
+    }
+    const bool axisAligned = corners == nullptr && world.b == 0.0f && world.c == 0.0f &&
+                             world.a > 0.0f && world.d > 0.0f;
+    if (axisAligned) {
+        const Vector2 tl = ToSdl(world.Apply({local.x, local.y + local.height}));
+        SDL_FRect dst{tl.x, tl.y, local.width * world.a, local.height * world.d};
+        if (texture == nullptr) {
+            SDL_SetRenderDrawColor(m_pRenderer, Byte(tint.r), Byte(tint.g), Byte(tint.b),
+                                   Byte(tint.a));
+            SDL_RenderFillRectF(m_pRenderer, &dst);
+            return;
+        }
+        int tw = 0;
+        int th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        const SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)),
+                           static_cast<int>(std::lround(uv.y * th)),
+                           std::max(1, static_cast<int>(std::lround(uv.width * tw))),
+                           std::max(1, static_cast<int>(std::lround(uv.height * th)))};
+        if (std::fabs(dst.w - src.w) < 0.5f && std::fabs(dst.h - src.h) < 0.5f) {
+            // Pixel for pixel (labels): land on whole pixels so glyphs stay sharp.
+            dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(src.w),
+                   static_cast<float>(src.h)};
+        }
+        SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+        SDL_SetTextureAlphaMod(texture, Byte(tint.a));
+        SDL_RenderCopyF(m_pRenderer, texture, &src, &dst);
+        return;
+    }
+    std::array<Vector2, 4> p{Vector2{local.x, local.y}, Vector2{local.x + local.width, local.y},
+                             Vector2{local.x + local.width, local.y + local.height},
+                             Vector2{local.x, local.y + local.height}};
+    if (corners != nullptr && corners->size() >= 4) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            p[i] = p[i] + (*corners)[i];
+        }
+    }
+    const float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
+    const std::array<SDL_Vertex, 4> v{Vertex(ToSdl(world.Apply(p[0])), tint, u0, v1),
+                                      Vertex(ToSdl(world.Apply(p[1])), tint, u1, v1),
+                                      Vertex(ToSdl(world.Apply(p[2])), tint, u1, v0),
+                                      Vertex(ToSdl(world.Apply(p[3])), tint, u0, v0)};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    if (texture != nullptr) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    SDL_RenderGeometry(m_pRenderer, texture, v.data(), 4, indices, 6);
+}
+
+void SdlRenderer::DrawFan(SDL_Texture* texture, const Affine2& world, const RectF& local,
+                          Color tint, const ImageFill& fill) {
+    const float amount = std::clamp(fill.amount, 0.0f, 1.0f);
+    if (amount <= 0.0f) {
+        return;
+    }
+    const float sweep = amount * 2.0f * static_cast<float>(M_PI);
+    // Points of the rectangle's edge in normalised coordinates, clockwise from 12 o'clock.
+    auto edge = [](float angle) {
+        const float dx = std::sin(angle);
+        const float dy = std::cos(angle);
+        const float t = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+        return Vector2{0.5f + dx * t, 0.5f + dy * t};
+    };
+    std::vector<Vector2> ring{edge(0.0f)};
+    for (int k = 0; k < 4; ++k) {
+        const float corner = (0.25f + 0.5f * k) * static_cast<float>(M_PI);
+        if (corner < sweep) {
+            ring.push_back(edge(corner));
+        }
+    }
+    ring.push_back(edge(sweep));
+    std::vector<SDL_Vertex> verts;
+    auto add = [&](Vector2 n) {
+        if (fill.fromEnd) {
+            n.x = 1.0f - n.x;
+        }
+        const Vector2 p{local.x + n.x * local.width, local.y + n.y * local.height};
+        verts.push_back(Vertex(ToSdl(world.Apply(p)), tint, n.x, 1.0f - n.y));
+    };
+    add({0.5f, 0.5f});
+    for (const Vector2& n : ring) {
+        add(n);
+    }
+    std::vector<int> indices;
+    for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i) {
+        indices.insert(indices.end(), {0, i, i + 1});
+    }
+    if (texture != nullptr) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    SDL_RenderGeometry(m_pRenderer, texture, verts.data(), static_cast<int>(verts.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+}
+
+void SdlRenderer::DrawSprite(const Sprite& sprite, const Affine2& world, const RectF& local,
+                             Color tint, const ImageFill& fill,
+                             const std::vector<Vector2>* corners) {
+    SDL_Texture* texture = TextureOf(sprite);
+    if (texture == nullptr) {
+        return;
+    }
+    if (fill.method == ImageFill::Method::Radial360) {
+        DrawFan(texture, world, local, tint, fill);
+        return;
+    }
+    RectF part = local;
+    RectF uv{0, 0, 1, 1};
+    const float a = std::clamp(fill.amount, 0.0f, 1.0f);
+    if (fill.method == ImageFill::Method::Horizontal) {
+        part.width = local.width * a;
+        uv.width = a;
+        if (fill.fromEnd) {
+            part.x = local.x + local.width * (1 - a);
+            uv.x = 1 - a;
+        }
+    } else if (fill.method == ImageFill::Method::Vertical) {
+        part.height = local.height * a;
+        uv.height = a;
+        if (fill.fromEnd) {
+            part.y = local.y + local.height * (1 - a);
+        } else {
+            uv.y = 1 - a;
+        }
+    }
+    DrawQuad(texture, world, part, uv, tint, corners);
+}
+
+void SdlRenderer::DrawRect(const Affine2& world, const RectF& local, Color color,
+                           const ImageFill& fill) {
+    if (fill.method == ImageFill::Method::Radial360) {
+        DrawFan(nullptr, world, local, color, fill);
+        return;
+    }
+    RectF part = local;
+    const float a = std::clamp(fill.amount, 0.0f, 1.0f);
+    if (fill.method == ImageFill::Method::Horizontal) {
+        part.width *= a;
+        part.x += fill.fromEnd ? local.width * (1 - a) : 0.0f;
+    } else if (fill.method == ImageFill::Method::Vertical) {
+        part.height *= a;
+        part.y += fill.fromEnd ? local.height * (1 - a) : 0.0f;
+    }
+    DrawQuad(nullptr, world, part, {0, 0, 1, 1}, color, nullptr);
+}
+
+SdlRenderer::Label* SdlRenderer::LabelOf(const TextStyle& style, const RectF& local, float scale) {
+    const LabelKey key{style.markup,
+                       style.fontSize,
+                       Pack(style.color),
+                       static_cast<int>(style.align),
+                       static_cast<int>(std::lround(local.width * 10)),
+                       style.wrap,
+                       style.richText,
+                       style.lineSpacing,
+                       static_cast<int>(std::lround(scale * 1000)),
+                       0};
+    auto it = m_labels.find(key);
+    if (it != m_labels.end()) {
+        it->second.lastFrame = m_nFrame;
+        return &it->second;
+    }
+    const std::vector<TextRun> runs =
+        style.richText ? RichText::Parse(style.markup, style.color, style.fontSize)
+                       : std::vector<TextRun>{{style.markup, style.color, style.fontSize}};
+    const LayoutResult layout =
+        TextLayout::Layout(runs, m_fonts.Metrics(scale), local.width, style.wrap, style.align);
+    float minX = 0.0f;
+    float maxX = 0.0f;
+    bool any = false;
+    for (const auto& line : layout.lines) {
+        for (const auto& piece : line.pieces) {
+            minX = any ? std::min(minX, piece.x) : piece.x;
+            maxX = any ? std::max(maxX, piece.x + piece.width) : piece.x + piece.width;
+            any = true;
+        }
+    }
+    if (!any) {
+        return nullptr;
+    }
+    const int w = static_cast<int>(std::ceil((maxX - minX) * scale)) + 2;
+    const int h = static_cast<int>(std::ceil(layout.height * style.lineSpacing * scale)) + 2;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        return nullptr;
+    }
+    SDL_FillRect(surface.get(), nullptr, 0);
+    for (const auto& line : layout.lines) {
+        float biggest = 0.0f;
+        for (const auto& piece : line.pieces) {
+            biggest = std::max(biggest, piece.size);
+        }
+        const float baseline = line.y * style.lineSpacing * scale + m_fonts.Ascent(biggest * scale);
+        for (const auto& piece : line.pieces) {
+            SurfacePtr glyphs = m_fonts.RenderLine(piece.text, piece.size * scale, piece.color);
+            if (!glyphs) {
+                continue;
+            }
+            const int x = static_cast<int>(std::lround((piece.x - minX) * scale)) + 1;
+            const int y =
+                static_cast<int>(std::lround(baseline - m_fonts.Ascent(piece.size * scale)));
+            Compose(surface.get(), glyphs.get(), x, y);
+        }
+    }
+    Label label;
+    label.color = SDL_CreateTextureFromSurface(m_pRenderer, surface.get());
+    if (label.color == nullptr) {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(label.color, SDL_BLENDMODE_BLEND);
+    label.maskSurface = std::move(surface);
+    label.width = static_cast<float>(w);
+    label.height = static_cast<float>(h);
+    label.offsetX = minX * scale - 1;
+    label.lastFrame = m_nFrame;
+    return &m_labels.emplace(key, std::move(label)).first->second;
+}
+
+void SdlRenderer::DrawText(const TextStyle& style, const Affine2& world, const RectF& local,
+                           Color tint, const std::vector<OutlineSpec>& outlines) {
+    const float scale = ScaleOf(world);
+    if (scale <= 1e-4f || tint.a <= 0.0f) {
+        return;
+    }
+    Label* label = LabelOf(style, local, scale);
+    if (label == nullptr) {
+        return;
+    }
+    const float hUnits = label->height / scale;
+    const float top = local.y + local.height;
+    float y = top - hUnits;  // top alignment
+    if (style.valign == TextVAlign::Middle) {
+        y = local.y + (local.height - hUnits) / 2;
+    } else if (style.valign == TextVAlign::Bottom) {
+        y = local.y;
+    }
+    const RectF quad{local.x + label->offsetX / scale, y, label->width / scale, hUnits};
+    if (!outlines.empty()) {
+        if (label->mask == nullptr && label->maskSurface) {
+            SDL_Surface* s = label->maskSurface.get();
+            SDL_LockSurface(s);
+            for (int row = 0; row < s->h; ++row) {
+                auto* px =
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + row * s->pitch);
+                for (int x = 0; x < s->w; ++x) {
+                    px[x] = (px[x] & 0xFF000000u) | 0x00FFFFFFu;
+                }
+            }
+            SDL_UnlockSurface(s);
+            label->mask = SDL_CreateTextureFromSurface(m_pRenderer, s);
+            if (label->mask != nullptr) {
+                SDL_SetTextureBlendMode(label->mask, SDL_BLENDMODE_BLEND);
+            }
+            label->maskSurface.reset();
+        }
+        for (const OutlineSpec& spec : outlines) {
+            const Color c = Multiply(spec.color, Color{1, 1, 1, tint.a});
+            for (int i = 0; i < spec.number && label->mask != nullptr; ++i) {
+                const float angle = 2.0f * static_cast<float>(M_PI) * i / spec.number;
+                const RectF shifted{quad.x + spec.distance * std::cos(angle),
+                                    quad.y + spec.distance * std::sin(angle), quad.width,
+                                    quad.height};
+                DrawQuad(label->mask, world, shifted, {0, 0, 1, 1}, c, nullptr);
+            }
+        }
+    }
+    DrawQuad(label->color, world, quad, {0, 0, 1, 1}, tint, nullptr);
+}
+
+void SdlRenderer::PushClip(const Affine2& world, const RectF& local) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Vector2 p : {Vector2{local.x, local.y}, Vector2{local.x + local.width, local.y},
+                            Vector2{local.x, local.y + local.height},
+                            Vector2{local.x + local.width, local.y + local.height}}) {
+        const Vector2 s = ToSdl(world.Apply(p));
+        x0 = std::min(x0, s.x);
+        y0 = std::min(y0, s.y);
+        x1 = std::max(x1, s.x);
+        y1 = std::max(y1, s.y);
+    }
+    SDL_Rect r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+               static_cast<int>(std::ceil(x1) - std::floor(x0)),
+               static_cast<int>(std::ceil(y1) - std::floor(y0))};
+    if (!m_clips.empty()) {
+        SDL_Rect both{};
+        if (!SDL_IntersectRect(&r, &m_clips.back(), &both)) {
+            both = {0, 0, 0, 0};
+        }
+        r = both;
+    }
+    m_clips.push_back(r);
+    SDL_RenderSetClipRect(m_pRenderer, &m_clips.back());
+}
+
+void SdlRenderer::PopClip() {
+    if (!m_clips.empty()) {
+        m_clips.pop_back();
+    }
+    SDL_RenderSetClipRect(m_pRenderer, m_clips.empty() ? nullptr : &m_clips.back());
+}
+
+TextMetrics SdlRenderer::Metrics() {
+    return m_fonts.Metrics(Screen::CanvasScale());
+}
+
+void SdlRenderer::DrawFocusFrame() {
+    Selectable* focused = Selectable::Focused();
+    if (focused == nullptr || !focused->IsActiveAndEnabled()) {
+        return;
+    }
+    const Affine2 world = focused->rect().WorldMatrix();
+    const float scale = ScaleOf(world);
+    if (scale <= 1e-4f) {
+        return;
+    }
+    const RectF r = focused->rect().LocalRect();
+    const float t = 3.0f / scale;
+    const Color c{1.0f, 0.78f, 0.1f, 1.0f};
+    DrawRect(world, {r.x - t, r.y - t, r.width + 2 * t, t}, c, {});
+    DrawRect(world, {r.x - t, r.y + r.height, r.width + 2 * t, t}, c, {});
+    DrawRect(world, {r.x - t, r.y, t, r.height}, c, {});
+    DrawRect(world, {r.x + r.width, r.y, t, r.height}, c, {});
+}
+
+void SdlRenderer::RequestCapture(Capture capture) {
+    m_captures.push_back(std::move(capture));
+}
+
+SurfacePtr SdlRenderer::ReadPixels() {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(m_pRenderer, &w, &h);
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        return surface;
+    }
+    SDL_RenderSetClipRect(m_pRenderer, nullptr);
+    if (SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                             surface->pitch) != 0) {
+        Log::Error(std::string("SDL_RenderReadPixels: ") + SDL_GetError());
+        return nullptr;
+    }
+    return surface;
+}
+
+void SdlRenderer::EvictLabels() {
+    for (auto it = m_labels.begin(); it != m_labels.end();) {
+        if (it->second.lastFrame + kLabelLifetime < m_nFrame) {
+            SDL_DestroyTexture(it->second.color);
+            if (it->second.mask != nullptr) {
+                SDL_DestroyTexture(it->second.mask);
+            }
+            it = m_labels.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace platform::sdl
