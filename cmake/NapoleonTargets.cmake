@@ -2,7 +2,12 @@
 # folders, a test executable is every .cpp under its test folder. Adding a file needs no
 # CMake edit.
 
+# g++ 12 reports -Wrestrict inside libstdc++'s string code at -O3 for correct code (GCC bug
+# 105329); it is switched off rather than worked around at every string concatenation.
 set(NAPOLEON_WARNINGS -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND NAPOLEON_WARNINGS -Wno-restrict)
+endif()
 
 # napoleon_library(<name> DIRS <dir>... [DEPS <target>...] [SYSTEM_DEPS <target>...])
 function(napoleon_library name)
