@@ -244,15 +244,6 @@ public:
     Seat napoleon = Seat::NUM;
 };
 
-// Returns from the strategy as soon as a rule yields a card.
-#define TRY_RULE(expr)                \
-    do {                              \
-        const int32_t card_ = (expr); \
-        if (card_ != kNone) {         \
-            return card_;             \
-        }                             \
-    } while (false)
-
 }  // namespace
 
 int32_t AI_UseCardBasic::ThinkUseCard(const Player& player, const GameInfo& gameinfo) {
@@ -282,19 +273,24 @@ int32_t NapoleonLead(const Situation& s) {
             return Trump::GetJokerID();
         }
     }
-    TRY_RULE(s.Same2TrumpLead());
+    if (const int32_t card = s.Same2TrumpLead(); card != kNone) {
+        return card;
+    }
     if (ci.IsExistRequireJoker() && ci.m_eJokerHasPlayer != E_WHOSE::UNKNOWN &&
         ci.m_eRequireJokerHasPlayer == E_WHOSE::MINE) {
         return NapoleonRule::GetRequireJoker();
     }
-    TRY_RULE(s.TrumpLead());
-    TRY_RULE(s.HeartProbe());
+    if (const int32_t card = s.TrumpLead(); card != kNone) {
+        return card;
+    }
+    if (const int32_t card = s.HeartProbe(); card != kNone) {
+        return card;
+    }
     return s.SideLead();
 }
 
-// Rules 9 to 11 of the Napoleon: the weakest winner by chance, feeding the adjutant, or a safe
-// discard.
-int32_t NapoleonWeakWin(const Situation& s);
+// The Napoleon's tail: give the adjutant a picture card when he holds the trick safely, else a
+// safe discard.
 int32_t NapoleonFeed(const Situation& s) {
     if (s.WinnerIsKnownAdjutant() && (s.Last() || s.WinnerIsSecure())) {
         const int32_t point = s.WeakestNonTrumpPoint();
@@ -305,6 +301,7 @@ int32_t NapoleonFeed(const Situation& s) {
     return s.SafeDiscard();
 }
 
+// By chance, in proportion to his share of trumps, the weakest winning card; else the tail.
 int32_t NapoleonWeakWin(const Situation& s) {
     const int r = Draw();
     if (100.0f * s.share > static_cast<float>(r) && !NapoleonRule::IsNamedCard(s.W.back())) {
@@ -317,15 +314,23 @@ int32_t NapoleonWeakWin(const Situation& s) {
 
 int32_t AI_UseCardBasic::NapoleonThinkUseCard(const Player& player, const GameInfo& gameinfo) {
     const Situation s(player, gameinfo);
-    TRY_RULE(s.DecisiveTrick(s.knownAdjutant));
+    if (const int32_t card = s.DecisiveTrick(s.knownAdjutant); card != kNone) {
+        return card;
+    }
     if (s.W.empty()) {
         return NapoleonFeed(s);
     }
     if (s.Leading()) {
-        TRY_RULE(NapoleonLead(s));
+        if (const int32_t card = NapoleonLead(s); card != kNone) {
+            return card;
+        }
     }
-    TRY_RULE(s.YoromekiCapture());
-    TRY_RULE(s.Same2Win());
+    if (const int32_t card = s.YoromekiCapture(); card != kNone) {
+        return card;
+    }
+    if (const int32_t card = s.Same2Win(); card != kNone) {
+        return card;
+    }
     if (s.knownAdjutant.has_value()) {
         if (s.PartnerHolds(s.knownAdjutant)) {
             return NapoleonFeed(s);
@@ -344,7 +349,9 @@ int32_t AI_UseCardBasic::NapoleonThinkUseCard(const Player& player, const GameIn
     if (s.E) {
         return s.W.front();
     }
-    TRY_RULE(FirstNonNamed(s.W));
+    if (const int32_t card = FirstNonNamed(s.W); card != kNone) {
+        return card;
+    }
     return NapoleonWeakWin(s);
 }
 
@@ -410,12 +417,16 @@ int32_t AdjutantFeed(const Situation& s) {
 int32_t AI_UseCardBasic::AdjutantThinkUseCard(const Player& player, const GameInfo& gameinfo) {
     const Situation s(player, gameinfo);
     const CommonInfo& ci = s.ci;
-    TRY_RULE(s.DecisiveTrick(s.napoleon));
+    if (const int32_t card = s.DecisiveTrick(s.napoleon); card != kNone) {
+        return card;
+    }
     if (s.W.empty()) {
         return AdjutantFeed(s);
     }
     if (s.Leading()) {
-        TRY_RULE(AdjutantLead(s));
+        if (const int32_t card = AdjutantLead(s); card != kNone) {
+            return card;
+        }
     }
     if (!ci.bNapoleonTurnFinished) {
         int count = 0;
@@ -429,8 +440,12 @@ int32_t AI_UseCardBasic::AdjutantThinkUseCard(const Player& player, const GameIn
             return s.W.front();
         }
     }
-    TRY_RULE(s.YoromekiCapture());
-    TRY_RULE(s.Same2Win());
+    if (const int32_t card = s.YoromekiCapture(); card != kNone) {
+        return card;
+    }
+    if (const int32_t card = s.Same2Win(); card != kNone) {
+        return card;
+    }
     if (s.winner != s.napoleon) {
         if (!NapoleonRule::IsNamedCard(s.W.back()) || ci.nTricks >= 6) {
             return s.W.back();
@@ -454,9 +469,15 @@ int32_t LoneNapoleonLead(const Situation& s) {
             return Trump::GetJokerID();
         }
     }
-    TRY_RULE(s.Same2TrumpLead());
-    TRY_RULE(s.TrumpLead());
-    TRY_RULE(s.HeartProbe());
+    if (const int32_t card = s.Same2TrumpLead(); card != kNone) {
+        return card;
+    }
+    if (const int32_t card = s.TrumpLead(); card != kNone) {
+        return card;
+    }
+    if (const int32_t card = s.HeartProbe(); card != kNone) {
+        return card;
+    }
     return s.SideLead();
 }
 
@@ -465,15 +486,23 @@ int32_t LoneNapoleonLead(const Situation& s) {
 int32_t AI_UseCardBasic::NapoleonAndAdjutantThinkUseCard(const Player& player,
                                                          const GameInfo& gameinfo) {
     const Situation s(player, gameinfo);
-    TRY_RULE(s.DecisiveTrick(std::nullopt));
+    if (const int32_t card = s.DecisiveTrick(std::nullopt); card != kNone) {
+        return card;
+    }
     if (s.W.empty()) {
         return s.SafeDiscard();
     }
     if (s.Leading()) {
-        TRY_RULE(LoneNapoleonLead(s));
+        if (const int32_t card = LoneNapoleonLead(s); card != kNone) {
+            return card;
+        }
     }
-    TRY_RULE(s.YoromekiCapture());
-    TRY_RULE(s.Same2Win());
+    if (const int32_t card = s.YoromekiCapture(); card != kNone) {
+        return card;
+    }
+    if (const int32_t card = s.Same2Win(); card != kNone) {
+        return card;
+    }
     if (s.Last()) {
         const int r = Draw();
         if (100.0f * s.share > static_cast<float>(r) && s.E &&
@@ -482,7 +511,9 @@ int32_t AI_UseCardBasic::NapoleonAndAdjutantThinkUseCard(const Player& player,
         }
     }
     if (!s.Last() && s.n >= 3) {
-        TRY_RULE(s.E ? s.W.front() : FirstNonNamed(s.W));
+        if (const int32_t card = s.E ? s.W.front() : FirstNonNamed(s.W); card != kNone) {
+            return card;
+        }
     }
     return s.SafeDiscard();
 }
@@ -565,17 +596,23 @@ int32_t AlliedTail(const Situation& s) {
             }
             return legal.empty() ? kNone : legal.back();
         }
-        TRY_RULE(WeakestGift(s));
+        if (const int32_t card = WeakestGift(s); card != kNone) {
+            return card;
+        }
     }
     const bool bKnownAdjutantWins = s.WinnerIsKnownAdjutant();
     if (s.winner != s.napoleon && !bKnownAdjutantWins) {
         if (s.n + (4 - ci.nOrder) <= 1) {
-            TRY_RULE(WeakestGift(s));
+            if (const int32_t card = WeakestGift(s); card != kNone) {
+                return card;
+            }
         }
         const int usedPoints =
             static_cast<int>(NapoleonRule::GetPointCardList(ci.allUsedCards).size());
         if (usedPoints < 2 * ci.nTricks) {
-            TRY_RULE(WeakestGift(s));
+            if (const int32_t card = WeakestGift(s); card != kNone) {
+                return card;
+            }
         }
     }
     return AlliedDiscard(s);
@@ -605,10 +642,16 @@ int32_t AI_UseCardBasic::AlliedForcesThinkUseCard(const Player& player, const Ga
         return s.W.back();
     }
     if (s.Leading()) {
-        TRY_RULE(AlliedLead(s));
+        if (const int32_t card = AlliedLead(s); card != kNone) {
+            return card;
+        }
     }
-    TRY_RULE(s.YoromekiCapture());
-    TRY_RULE(s.Same2Win());
+    if (const int32_t card = s.YoromekiCapture(); card != kNone) {
+        return card;
+    }
+    if (const int32_t card = s.Same2Win(); card != kNone) {
+        return card;
+    }
     if (s.n >= 2) {
         return s.W.front();
     }
