@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 
 Engine* g_pCurrent = nullptr;
+uint64_t g_nSerials = 0;
 
 using Wait = detail::TaskState::Wait;
 
@@ -73,6 +74,7 @@ Engine::Engine()
       m_pSurvivingRoot(std::make_unique<Node>(Node::Key{}, *this, nullptr, "")) {
     m_pPrevious = g_pCurrent;
     g_pCurrent = this;
+    m_nSerial = ++g_nSerials;
     m_pClock = &m_defaultClock;
 }
 

@@ -56,6 +56,8 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     static Engine* Current();
+    // A number no other engine of this process has (to tell engines apart over time).
+    uint64_t serial() const { return m_nSerial; }
 
     // --- Backends (not owned; none given: a VirtualClock, no input, no drawing) -------------
     void SetClock(ClockSource* clock);
@@ -188,6 +190,7 @@ private:
     void ShutDown();
 
     Engine* m_pPrevious = nullptr;
+    uint64_t m_nSerial = 0;
     std::unique_ptr<Node> m_pSceneRoot;
     std::unique_ptr<Node> m_pSurvivingRoot;
     std::map<std::string, Builder, std::less<>> m_scenes;
