@@ -224,5 +224,45 @@ TEST_F(UseCardBasicTest, AlliedSeatThrowsItsWeakestPictureCardToASureAlly) {
     EXPECT_EQ(Think(enemy, P1), Card(C, 3));
 }
 
+TEST_F(UseCardBasicTest, AlliedLeaderProbesTheAdjutantCardSuit) {
+    {
+        PlayScenario t(S, P3, 13, Card(D, 1), P4);
+        t.Hold(P1, {Card(D, 13), Card(D, 9), Card(C, 4), Card(H, 3)});
+        t.gi.m_sCurrentTrickInfo.m_eCurrentTrickLeader = P1;
+        EXPECT_EQ(Think(t, P1), Card(D, 9));  // the weakest of the adjutant card's suit
+    }
+    {
+        // Once the adjutant is known there is nothing to probe: the weakest card goes.
+        PlayScenario t(S, P3, 13, Card(D, 1), P4);
+        t.gi.m_bPublicAdjutant = true;
+        t.Hold(P1, {Card(D, 13), Card(D, 9), Card(C, 4), Card(H, 3)});
+        t.gi.m_sCurrentTrickInfo.m_eCurrentTrickLeader = P1;
+        EXPECT_EQ(Think(t, P1), Card(H, 3));
+    }
+}
+
+// The Napoleon (P1) failed to follow Heart in trick 1, so the adjutant leads Heart for him to
+// trump: a low one early, the highest from trick 6 on.
+TEST_F(UseCardBasicTest, AdjutantLeadsASuitTheNapoleonIsVoidIn) {
+    const std::vector<Cards> tricks = {
+        {Card(H, 5), Card(H, 6), Card(H, 7), Card(D, 5), Card(H, 8)},
+        {Card(S, 3), Card(S, 4), Card(S, 5), Card(S, 6), Card(S, 7)},
+        {Card(S, 8), Card(S, 9), Card(S, 10), Card(S, 12), Card(S, 13)},
+        {Card(C, 4), Card(C, 5), Card(C, 6), Card(C, 7), Card(C, 8)},
+        {Card(D, 6), Card(D, 7), Card(D, 8), Card(D, 10), Card(D, 12)},
+    };
+    const Cards hand = {Card(H, 13), Card(H, 4), Card(D, 9), Card(C, 3)};
+    for (size_t played : {size_t{1}, size_t{5}}) {
+        SCOPED_TRACE(played);
+        PlayScenario t(S, P1, 13, Card(C, 13), P2);
+        for (size_t i = 0; i < played; ++i) {
+            t.PlayCards(P3, tricks[i]);
+            t.EndTrick(i + 1 == played ? P2 : P3);
+        }
+        t.Hold(P2, hand);
+        EXPECT_EQ(Think(t, P2), played == 1 ? Card(H, 4) : Card(H, 13));
+    }
+}
+
 }  // namespace
 }  // namespace match_test
