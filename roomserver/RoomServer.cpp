@@ -112,7 +112,7 @@ private:
         m_Ws.set_option(timeout);
         // Slightly oversized frames still reach the decoder, which names the fault to the client;
         // anything far beyond the limit is cut off by the WebSocket layer itself.
-        m_Ws.read_message_max(m_Shared.m_Config.m_Limits.m_nMaxFrameBytes * 2 + 1024);
+        m_Ws.read_message_max(m_Shared.m_Config.m_Limits.m_nMaxFrameBytes * 4 + 4096);
         m_Ws.binary(true);
         m_Ws.async_accept([self = this->shared_from_this()](beast::error_code ec) {
             if (ec) {

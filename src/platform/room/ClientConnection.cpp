@@ -242,6 +242,10 @@ private:
             if (ec == ws::error::closed && code >= kCloseCodeBase &&
                 code < kCloseCodeBase + static_cast<uint16_t>(E_DISCONNECT_CAUSE::NUM)) {
                 cause = static_cast<E_DISCONNECT_CAUSE>(code - kCloseCodeBase);
+            } else if (ec == ws::error::closed && (code == ws::close_code::too_big ||
+                                                   code == ws::close_code::protocol_error)) {
+                // The server's WebSocket layer refused a frame before our decoder saw it.
+                cause = E_DISCONNECT_CAUSE::PROTOCOL_ERROR;
             }
             Fail(cause, ec.message());
             return;
@@ -276,7 +280,7 @@ private:
     }
 
     void Queue(const SharedBytes& bytes) {
-        if (m_bReported) {
+        if (m_bReported || m_bWriteFailed) {
             return;
         }
         if (!m_bOpen) {
@@ -290,7 +294,7 @@ private:
     }
 
     void WriteNext() {
-        if (m_Queue.empty() || m_bFinished) {
+        if (m_Queue.empty() || m_bFinished || m_bWriteFailed) {
             return;
         }
         m_bWriting = true;
@@ -303,7 +307,11 @@ private:
     void OnWrite(beast::error_code ec) {
         m_bWriting = false;
         if (ec) {
-            Fail(E_DISCONNECT_CAUSE::CONNECTION_LOST, "write: " + ec.message());
+            // The server may have closed on purpose with its reason already on the way: let
+            // the read side report it, and give up only if nothing comes.
+            m_bWriteFailed = true;
+            m_Queue.clear();
+            ArmCloseTimer();
             return;
         }
         m_Queue.pop_front();
@@ -379,7 +387,7 @@ private:
         m_CloseTimer.expires_after(kCloseGrace);
         m_CloseTimer.async_wait([self = this->shared_from_this()](beast::error_code ec) {
             if (!ec) {
-                self->Finish();
+                self->Fail(E_DISCONNECT_CAUSE::CONNECTION_LOST, "connection lost");
             }
         });
     }
@@ -432,6 +440,7 @@ private:
     Clock::time_point m_LastReceived = Clock::now();
     bool m_bOpen = false;
     bool m_bWriting = false;
+    bool m_bWriteFailed = false;
     bool m_bClosing = false;
     bool m_bCloseSent = false;
     bool m_bReported = false;
