@@ -1,6 +1,8 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "app/DesktopApp.h"
 #include "rules/NapoleonRule.h"
 
 namespace {
@@ -19,8 +21,26 @@ std::string RuleSummary() {
 
 }  // namespace
 
-int main() {
-    NapoleonRule::DefaultRule();
-    std::puts(RuleSummary().c_str());
-    return 0;
+int main(int argc, char** argv) {
+    DesktopAppOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--rules") {
+            NapoleonRule::DefaultRule();
+            std::puts(RuleSummary().c_str());
+            return 0;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--screenshot" && i + 1 < argc) {
+            options.screenshotPath = argv[++i];
+        } else if (arg == "--frames" && i + 1 < argc) {
+            options.frames = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(
+                stderr,
+                "usage: napoleon [--rules] [--headless [--screenshot FILE] [--frames N]]\n");
+            return 2;
+        }
+    }
+    return RunDesktopApp(options);
 }

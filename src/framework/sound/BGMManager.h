@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "framework/singleton/Manager.h"
 #include "framework/sound/SoundIDs.h"
-#include "platform/engine/Component.h"
 #include "platform/services/Audio.h"
 
 // Plays one looping background tune at a time, with fade-in and fade-out. One player per loaded
 // tune; the fades advance once per frame on the frame clock.
-class BGMManager : public platform::Component {
+class BGMManager : public Manager<BGMManager> {
 public:
     static constexpr const char* RESOURCE_DIR = "Sound/BGM";
     static const std::array<const char*, 3> FILE_NAMES;

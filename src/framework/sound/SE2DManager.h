@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "framework/singleton/Manager.h"
 #include "framework/sound/SoundIDs.h"
-#include "platform/engine/Component.h"
 #include "platform/services/Audio.h"
 
 // Plays the short sound effects: one non-looping player per loaded effect; plays of the same
 // effect overlap.
-class SE2DManager : public platform::Component {
+class SE2DManager : public Manager<SE2DManager> {
 public:
     static constexpr const char* RESOURCE_DIR = "Sound/SE/2D";
     static const std::array<const char*, 13> FILE_NAMES;

@@ -44,6 +44,11 @@ void InputField::Awake() {
     Refresh();
 }
 
+// Parts may be connected after Awake (a field added at run time): apply them again.
+void InputField::Start() {
+    Awake();
+}
+
 void InputField::SetText(const std::string& text) {
     std::string cut = Printable(text);
     if (characterLimit > 0) {

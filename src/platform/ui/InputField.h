@@ -35,6 +35,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void Update() override;
     bool IdleThisFrame() const override { return !m_bEditing; }
     void OnFocusChanged(bool focused) override;

@@ -40,6 +40,7 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 
 void Toggle::Set(bool on, bool notify) {
     if (m_bIsOn == on) {
+        ShowCheckmark();
         return;
     }
     if (!on && m_pGroup != nullptr && !m_pGroup->allowSwitchOff && notify) {

@@ -4,11 +4,13 @@
 #include <memory>
 
 #include "framework/sound/BGMManager.h"
+#include "framework/sound/ClickPlaySE2D.h"
 #include "framework/sound/SE2DManager.h"
 #include "framework/sound/SoundSynth.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/RecordingAudio.h"
+#include "platform/ui/Button.h"
 
 namespace {
 
@@ -142,6 +144,19 @@ TEST_F(SoundManagersTest, EffectsOverlapAndPlayAtTheirVolume) {
     EXPECT_EQ(m_pSe->m_listPlayer.size(), 1u);
     m_pAudio->Advance(5.0f);
     EXPECT_FALSE(m_pSe->m_listPlayer[0]->m_source.IsPlaying());
+}
+
+TEST_F(SoundManagersTest, ClickSoundsPlayOnEveryClickOfTheirButton) {
+    platform::Node& buttonNode = m_engine.CreateNode("Button");
+    auto& button = buttonNode.AddComponent<platform::Button>();
+    auto& sound = buttonNode.AddComponent<ClickPlaySE2D>();
+    button.Press();  // left at INVALID: silent
+    EXPECT_TRUE(m_pAudio->PlayedPaths().empty());
+    sound.m_eID = E_SE2D::ERROR;
+    button.SetInteractable(false);  // a disabled-looking button still sounds its error
+    button.Press();
+    EXPECT_EQ(m_pAudio->PlayedPaths(), std::vector<std::string>{"Sound/SE/2D/error"});
+    EXPECT_EQ(SE2DManager::instance(), m_pSe);
 }
 
 TEST(SoundSynthTest, EveryClipIsShortOrLoopingAndNeverClips) {

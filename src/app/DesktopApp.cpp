@@ -1,0 +1,81 @@
+#include "app/DesktopApp.h"
+
+#include <memory>
+
+#include "app/DemoScene.h"
+#include "framework/sound/BGMManager.h"
+#include "framework/sound/SE2DManager.h"
+#include "framework/sound/SoundSynth.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "platform/services/JsonAnalyticsSink.h"
+#include "platform/ui/ScreenCapture.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/ServicePump.h"
+
+namespace {
+
+// The helpers that live for the whole run: input focus and the device services' callbacks.
+void AddResidentHelpers(platform::Engine& engine) {
+    platform::Node& node = engine.CreateNode("Platform");
+    node.AddComponent<platform::FocusNavigator>();
+    node.AddComponent<platform::ServicePump>();
+    node.DontDestroyOnLoad();
+}
+
+int RunHeadless(platform::Engine& engine, platform::sdl::SdlPlatform& sdl,
+                const DesktopAppOptions& options) {
+    bool done = options.screenshotPath.empty();
+    bool saved = false;
+    const int frames = options.frames > 0 ? options.frames : 2;
+    for (int i = 0; i < frames; ++i) {
+        if (i == frames - 1 && !done) {
+            sdl.CaptureNextFrame(options.screenshotPath, false, false, [&](bool ok) {
+                saved = ok;
+                done = true;
+            });
+        }
+        engine.RunFrame();
+    }
+    if (!options.screenshotPath.empty()) {
+        if (!saved) {
+            platform::Log::Error("スクリーンショットを保存できない: " + options.screenshotPath);
+            return 1;
+        }
+        platform::Log::Info("screenshot: " + options.screenshotPath);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunDesktopApp(const DesktopAppOptions& options) {
+    platform::Log::OpenFile(platform::Log::DefaultFilePath());
+    platform::JsonAnalyticsSink analytics(platform::JsonAnalyticsSink::DefaultFile());
+    analytics.Install();
+
+    platform::Engine engine;
+    platform::sdl::SdlOptions sdlOptions;
+    sdlOptions.headless = options.headless;
+    auto sdl = platform::sdl::SdlPlatform::Create(engine, sdlOptions);
+    if (!sdl) {
+        return 1;
+    }
+    sdl->DrawCardPictures();
+    SoundSynth::RegisterAll();
+    AddResidentHelpers(engine);
+    BGMManager::instance()->Setup();
+    SE2DManager::instance()->LoadAll();
+    if (!options.headless) {
+        BGMManager::instance()->Play(SoundIDs::E_BGM::THEME1, 0.6f, 1.0f, 0.0f);
+    }
+
+    engine.RegisterScene(DemoScene::NAME, &DemoScene::Build);
+    engine.LoadScene(DemoScene::NAME);
+    if (options.headless) {
+        return RunHeadless(engine, *sdl, options);
+    }
+    engine.Run();
+    return 0;
+}

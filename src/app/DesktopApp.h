@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// The program's start on a desktop: SDL backends (a window, or an off-screen frame when
+// headless), the synthesised sounds, the card pictures, the cross-scene helpers and the first
+// scene.
+struct DesktopAppOptions {
+    bool headless = false;
+    std::string screenshotPath;  // headless: write this frame to a PNG, then end
+    int frames = 0;              // headless: frames to run (0: until the screenshot, or 1)
+};
+
+int RunDesktopApp(const DesktopAppOptions& options);
