@@ -59,10 +59,15 @@ std::optional<Vector2> HeadlessDriver::ScreenCenter(std::string_view path) const
 }
 
 bool HeadlessDriver::Tap(std::string_view path) {
-    if (!IsActive(path)) {
+    const Node* node = Find(path);
+    return node != nullptr && Tap(*node);
+}
+
+bool HeadlessDriver::Tap(const Node& node) {
+    if (!node.activeInHierarchy() || node.IsDestroyed()) {
         return false;
     }
-    TapAt(*ScreenCenter(path));
+    TapAt(node.rect().ScreenCenter());
     return true;
 }
 

@@ -55,6 +55,7 @@ public:
     // and releases in the next (two frames run); false, with nothing done, when the node does
     // not exist or is not active.
     bool Tap(std::string_view path);
+    bool Tap(const Node& node);
     void TapAt(Vector2 screenPoint);
     // Presses at `from`, moves in `moves` equal steps (one frame each) to `to`, releases.
     void Drag(Vector2 from, Vector2 to, int moves = 5);

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessDriver.h"
+#include "platform/engine/Task.h"
 
 namespace platform {
 namespace {
@@ -115,6 +116,46 @@ TEST_F(SceneFixture, DispatchRunsLastUnlessPausedAndNotInASceneChangeFrame) {
     order.clear();
     driver.StepFrames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"LateUpdate"}));
+}
+
+TEST_F(SceneFixture, TasksOnSurvivingNodesGoOnAndSceneTasksEndWithTheirScene) {
+    driver.LoadScene("One");
+    struct Counter : Component {
+        int ticks = 0;
+        bool freed = false;
+    };
+    struct Flag {
+        bool* freed;
+        ~Flag() { *freed = true; }
+    };
+    auto ticking = [](Counter& c) -> Task {
+        Flag flag{&c.freed};
+        while (true) {
+            ++c.ticks;
+            co_await NextFrame{};
+        }
+    };
+    Node& keeper = engine.CreateNode("Keeper");
+    keeper.DontDestroyOnLoad();
+    Counter& kept = keeper.AddComponent<Counter>();
+    kept.StartTask(ticking(kept));
+    Counter& local = engine.Find("OneNode")->AddComponent<Counter>();
+    bool localFreed = false;
+    auto watched = [&]() -> Task {
+        Flag flag{&localFreed};
+        while (true) {
+            ++local.ticks;
+            co_await NextFrame{};
+        }
+    };
+    local.StartTask(watched());
+    driver.StepFrames(2);
+    driver.LoadScene("Two");
+    EXPECT_TRUE(localFreed);
+    EXPECT_FALSE(kept.freed);
+    const int before = kept.ticks;
+    driver.StepFrames(3);
+    EXPECT_EQ(kept.ticks, before + 3);
 }
 
 TEST(Scenes, DestroyInsideOnDestroyAndPendingPointersStayValid) {
