@@ -53,9 +53,19 @@ bool IsHitBy(const Node& node, Vector2 point) {
     return false;
 }
 
+bool ClipsPointOut(const Node& node, Vector2 point) {
+    for (const auto& component : node.components()) {
+        const auto* clip = dynamic_cast<const RaycastClip*>(component.get());
+        if (clip != nullptr && clip->ClipsRaycasts() && component->IsActiveAndEnabled()) {
+            return !node.rect().ContainsScreenPoint(point);
+        }
+    }
+    return false;
+}
+
 // The last node in draw order under the point, within this subtree.
 Node* HitIn(Node& node, Vector2 point) {
-    if (!node.activeInHierarchy() || node.IsDestroyed()) {
+    if (!node.activeInHierarchy() || node.IsDestroyed() || ClipsPointOut(node, point)) {
         return nullptr;
     }
     const auto& children = node.children();

@@ -74,6 +74,14 @@ public:
     virtual bool IsRaycastTarget() const = 0;
 };
 
+// A component whose node lets the pointer reach its descendants only inside its own rectangle
+// (a scroll view's viewport: items scrolled out of sight must not catch taps).
+class RaycastClip {
+public:
+    virtual ~RaycastClip() = default;
+    virtual bool ClipsRaycasts() const = 0;
+};
+
 // A component that handles the pointer. Receivers are raycast targets themselves (set
 // raycastTarget false to let only their images catch the pointer).
 //

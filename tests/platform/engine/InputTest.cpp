@@ -102,6 +102,20 @@ TEST_F(InputFixture, HitOnAChildBubblesToTheNearestReceiver) {
     EXPECT_EQ(log, (Log{"Button.down", "Button.up", "Button.click"}));
 }
 
+TEST_F(InputFixture, AClippingViewportHidesWhatLiesOutsideIt) {
+    struct Viewport : Component, RaycastClip {
+        bool ClipsRaycasts() const override { return true; }
+    };
+    Node& view = Box(canvas, "View", {0, 0}, {100, 100});
+    view.AddComponent<Viewport>();
+    Node& item = Box(view, "Item", {0, 120}, {100, 100});  // scrolled out above the view
+    item.AddComponent<Receiver>(log);
+    EXPECT_EQ(engine.HitTest(Screen::CanvasToScreen({0, 120})), nullptr);
+    item.rect().anchoredPosition = {0, 30};  // half inside
+    EXPECT_EQ(engine.HitTest(Screen::CanvasToScreen({0, 40})), &item);
+    EXPECT_EQ(engine.HitTest(Screen::CanvasToScreen({0, 60})), nullptr);
+}
+
 TEST_F(InputFixture, HitTestFollowsScaleAndRotation) {
     Node& box = Box(canvas, "Box", {0, 0}, {100, 100});
     box.AddComponent<Receiver>(log);
