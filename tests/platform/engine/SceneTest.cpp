@@ -194,3 +194,30 @@ TEST(Scenes, SortingOrderDecidesTopLevelOrder) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(FrameLoop, RunEndsOnAQuitEventAndTheRealClockStartsAtZero) {
+    HeadlessDriver driver;
+    int frames = 0;
+    struct Count : Component {
+        int* frames = nullptr;
+        void Update() override { ++*frames; }
+    };
+    driver.engine().CreateNode("C").AddComponent<Count>().frames = &frames;
+    driver.StepFrames(2);
+    driver.input().Push({InputEvent::Type::Quit, {}, {}, Key::None, {}});
+    driver.engine().Run();  // the quit arrives in the first frame it runs
+    EXPECT_EQ(frames, 3);
+
+    RealClock clock;
+    EXPECT_EQ(clock.BeginFrame(), 0.0);
+    const double second = clock.BeginFrame();
+    EXPECT_GE(second, 0.0);
+    EXPECT_LE(second, 0.1);
+    EXPECT_FALSE(clock.AllowsTurbo());
+}
+
+}  // namespace
+}  // namespace platform
