@@ -137,8 +137,11 @@ bool SdlPlatform::Open() {
     m_pDrawer = std::make_unique<SdlRenderer>(m_pRenderer, m_fonts);
     m_pDrawer->SetPresent(!m_options.headless);
     m_engine.SetRenderer(m_pDrawer.get());
-    m_engine.SetInputSource(this);
-    TextInputHost::Set(this);
+    if (!m_options.headless) {
+        // Headless runs keep whatever input the test or simulator feeds the engine.
+        m_engine.SetInputSource(this);
+        TextInputHost::Set(this);
+    }
     ScreenCapture::Set(this);
     UpdateScreenSize();
     return true;
@@ -146,8 +149,8 @@ bool SdlPlatform::Open() {
 
 SdlPlatform::~SdlPlatform() {
     m_engine.SetRenderer(nullptr);
-    m_engine.SetInputSource(nullptr);
     if (!m_options.headless) {
+        m_engine.SetInputSource(nullptr);
         m_engine.SetClock(nullptr);
         Audio::SetBackend(nullptr);
         Services::SetDevice(nullptr);

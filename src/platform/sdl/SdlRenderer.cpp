@@ -265,6 +265,11 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const Affine2& world, const R
         DrawFan(texture, world, local, tint, fill);
         return;
     }
+    if (sprite.border > 0.0f && fill.method == ImageFill::Method::None && corners == nullptr &&
+        sprite.width > 0.0f && sprite.height > 0.0f) {
+        DrawSliced(texture, sprite, world, local, tint);
+        return;
+    }
     RectF part = local;
     RectF uv{0, 0, 1, 1};
     const float a = std::clamp(fill.amount, 0.0f, 1.0f);
@@ -285,6 +290,25 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const Affine2& world, const R
         }
     }
     DrawQuad(texture, world, part, uv, tint, corners);
+}
+
+void SdlRenderer::DrawSliced(SDL_Texture* texture, const Sprite& sprite, const Affine2& world,
+                             const RectF& local, Color tint) {
+    const float b = std::min({sprite.border, local.width / 2, local.height / 2});
+    const float bu = sprite.border / sprite.width;
+    const float bv = sprite.border / sprite.height;
+    // Columns and rows: position and size in units, then in texture fractions (v from the top).
+    const float xs[4] = {local.x, local.x + b, local.x + local.width - b, local.x + local.width};
+    const float ys[4] = {local.y, local.y + b, local.y + local.height - b, local.y + local.height};
+    const float us[4] = {0, bu, 1 - bu, 1};
+    const float vs[4] = {1, 1 - bv, bv, 0};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const RectF part{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            const RectF uv{us[col], vs[row + 1], us[col + 1] - us[col], vs[row] - vs[row + 1]};
+            DrawQuad(texture, world, part, uv, tint, nullptr);
+        }
+    }
 }
 
 void SdlRenderer::DrawRect(const Affine2& world, const RectF& local, Color color,

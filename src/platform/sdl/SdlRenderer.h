@@ -73,6 +73,8 @@ private:
     Label* LabelOf(const TextStyle& style, const RectF& local, float scale);
     void DrawQuad(SDL_Texture* texture, const Affine2& world, const RectF& local, const RectF& uv,
                   Color tint, const std::vector<Vector2>* corners);
+    void DrawSliced(SDL_Texture* texture, const Sprite& sprite, const Affine2& world,
+                    const RectF& local, Color tint);
     void DrawFan(SDL_Texture* texture, const Affine2& world, const RectF& local, Color tint,
                  const ImageFill& fill);
     Vector2 ToSdl(Vector2 screen) const;

@@ -28,11 +28,14 @@ struct Bitmap {
 };
 
 // A named picture with its size in canvas units (a card is 100 × 140 whatever its pixels).
+// A border (units) makes it a nine-slice picture: the corners keep their size when the picture
+// is stretched, the edges stretch along their length (rounded panels and buttons).
 struct Sprite {
     std::string name;
     float width = 0.0f;
     float height = 0.0f;
     std::shared_ptr<const Bitmap> bitmap;
+    float border = 0.0f;
 };
 
 // Anti-aliased filling of shapes given as an inside test, drawn "over" what is there.

@@ -18,9 +18,9 @@ std::shared_ptr<const Sprite> Widgets::RoundedSprite() {
         constexpr int kSize = 48;
         Bitmap bmp(kSize, kSize);
         Raster::RoundedRect(bmp, 0, 0, kSize, kSize, 12, Color{1, 1, 1, 1});
-        return std::make_shared<const Sprite>(
-            Sprite{"ui_rounded", kSize / 2.0f, kSize / 2.0f,
-                   std::make_shared<const Bitmap>(std::move(bmp))});
+        return std::make_shared<const Sprite>(Sprite{"ui_rounded", kSize / 2.0f, kSize / 2.0f,
+                                                     std::make_shared<const Bitmap>(std::move(bmp)),
+                                                     8.0f});
     }();
     return sprite;
 }

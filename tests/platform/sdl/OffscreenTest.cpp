@@ -1,0 +1,114 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Paths.h"
+
+#include "framework/capture/ScreenShot.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/HeadlessDriver.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SurfaceUtil.h"
+#include "platform/ui/Widgets.h"
+
+namespace platform::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Holds the screenshot task.
+class Shooter : public Component {
+public:
+    void Shoot(const std::string& path) {
+        m_nTask = StartTask(ScreenShot::TakeAndSave(path, false, false));
+    }
+    bool Running() const { return IsTaskRunning(m_nTask); }
+
+private:
+    TaskId m_nTask = 0;
+};
+
+class OffscreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("napoleon_offscreen_" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+        SdlOptions options;
+        options.headless = true;
+        m_platform = SdlPlatform::Create(m_driver.engine(), options);
+        ASSERT_TRUE(m_platform);
+        m_driver.engine().RegisterScene("Test", [](Node& root) {
+            Node& canvas = root.AddChild("Canvas");
+            canvas.rect().Stretch();
+            canvas.AddComponent<Image>().color = Color{0, 0, 1, 1};
+            Widgets::AddImage(canvas, "Red", {270, 960}, {-135, 0}, Color{1, 0, 0, 1});
+            Widgets::AddText(canvas, "Label", "<color=#00FF00FF>ナポレオン♠♥</color>", {500, 80},
+                             {0, 300}, 40);
+            canvas.AddComponent<Shooter>();
+        });
+        m_driver.LoadScene("Test");
+    }
+    void TearDown() override {
+        m_platform.reset();
+        fs::remove_all(m_dir);
+    }
+
+    static uint32_t PixelAt(SDL_Surface* s, int x, int y) {
+        SurfacePtr argb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+        return static_cast<uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x];
+    }
+
+    HeadlessDriver m_driver;
+    std::unique_ptr<SdlPlatform> m_platform;
+    fs::path m_dir;
+};
+
+TEST_F(OffscreenTest, TheDrawnFrameIsWrittenAsAPngWithoutADisplay) {
+    const std::string path = (m_dir / "game_end.png").string();
+    std::ofstream(path) << "old";
+    auto* shooter = m_driver.GetComponent<Shooter>("Canvas");
+    m_driver.StepFrames(1);
+    shooter->Shoot(path);
+    EXPECT_TRUE(shooter->Running());
+    m_driver.StepFrames(1);
+    EXPECT_FALSE(shooter->Running());  // done at the end of the frame it was drawn in
+
+    SurfacePtr png(IMG_Load(path.c_str()));
+    ASSERT_TRUE(png) << IMG_GetError();
+    EXPECT_EQ(png->w, 540);
+    EXPECT_EQ(png->h, 960);
+    EXPECT_EQ(PixelAt(png.get(), 100, 800), 0xFFFF0000u);  // left half red (y down in the file)
+    EXPECT_EQ(PixelAt(png.get(), 400, 800), 0xFF0000FFu);  // right half blue
+    int green = 0;
+    for (int x = 20; x < 520; ++x) {
+        for (int y = 140; y < 220; ++y) {
+            const uint32_t p = PixelAt(png.get(), x, y);
+            green += ((p >> 8) & 0xFF) > 200 && ((p >> 16) & 0xFF) < 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(green, 500);  // the label's glyphs
+    EXPECT_TRUE(ScreenShot::IsExistFile(path));
+    ScreenShot::DeleteFile(path);
+    EXPECT_FALSE(ScreenShot::IsExistFile(path));
+}
+
+TEST_F(OffscreenTest, UnchangedLabelsAreRenderedOnce) {
+    m_driver.StepFrames(3);
+    EXPECT_EQ(m_platform->renderer().CachedLabelCount(), 1u);
+    m_driver.GetComponent<Text>("Canvas/Label")->SetText("勝利");
+    m_driver.StepFrames(2);
+    EXPECT_EQ(m_platform->renderer().CachedLabelCount(), 2u);  // the old one goes after a while
+    m_driver.StepFrames(200);
+    EXPECT_EQ(m_platform->renderer().CachedLabelCount(), 1u);
+}
+
+TEST(ScreenShotTest, TemporaryPathsStayInTheCacheFolder) {
+    const std::string path = ScreenShot::GetTemporaryFilePath("../../game_end.png");
+    EXPECT_EQ(fs::path(path).filename(), "game_end.png");
+    EXPECT_EQ(fs::path(path).parent_path(), Paths::CacheDir());
+}
+
+}  // namespace
+}  // namespace platform::sdl
