@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/engine/HeadlessDriver.h"
 #include "platform/store/SqlitePreferencesStore.h"
 #include "save/SaveDataManager.h"
 #include "save/SaveUtility.h"
@@ -56,9 +57,8 @@ void BM_SaveGameLogAfterMatch(benchmark::State& state) {
     }
     auto previous = platform::Preferences::SetCurrent(store);
     {
-        SaveDataManager manager;
-        manager.InitializeInternal();
-        SD_GameLog& log = *manager.GAME_LOG();
+        platform::HeadlessDriver driver;
+        SD_GameLog& log = *SaveDataManager::instance()->GAME_LOG();
         int32_t points = 0;
         for (auto _ : state) {
             RecordMatch(log, 12 + points++ % 8);
@@ -79,9 +79,8 @@ void BM_SaveGameLogAndFlush(benchmark::State& state) {
         platform::SqlitePreferencesStore::Open(dir.Path() / "preferences.db");
     auto previous = platform::Preferences::SetCurrent(store);
     {
-        SaveDataManager manager;
-        manager.InitializeInternal();
-        SD_GameLog& log = *manager.GAME_LOG();
+        platform::HeadlessDriver driver;
+        SD_GameLog& log = *SaveDataManager::instance()->GAME_LOG();
         for (auto _ : state) {
             RecordMatch(log, 15);
             log.Save(false);

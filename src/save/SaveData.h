@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/engine/Component.h"
+
 // The common base of the saved records: each one loads all its fields from the preferences
-// store and writes them back when they changed.
-class SaveData {
+// store and writes them back when they changed. The record manager keeps each record on a child
+// object of its own; a record also works on its own, without an object.
+class SaveData : public platform::Component {
 public:
     enum class E_ID : int32_t {
         INVALID = -1,
@@ -15,8 +18,6 @@ public:
         TUTORIAL = 3,
         NUM = 4,
     };
-
-    virtual ~SaveData() = default;
 
     virtual void Init(E_ID id) { m_eID = id; }
     // Writes the record when force is true or something changed since the last load or save.

@@ -6,59 +6,39 @@
 
 namespace {
 
-std::unique_ptr<SaveDataManager>& InstanceSlot() {
-    static std::unique_ptr<SaveDataManager> instance;
-    return instance;
+template <typename T>
+SaveData* AddRecord(platform::Node& parent, SaveData::E_ID id) {
+    return &parent.AddChild(NameOf(id)).AddComponent<T>();
 }
 
 }  // namespace
 
-SaveDataManager& SaveDataManager::instance() {
-    std::unique_ptr<SaveDataManager>& slot = InstanceSlot();
-    if (!slot) {
-        slot = std::make_unique<SaveDataManager>();
-        slot->InitializeInternal();
-    }
-    return *slot;
-}
-
-bool SaveDataManager::IsNull() {
-    return InstanceSlot() == nullptr;
-}
-
-void SaveDataManager::Destroy() {
-    InstanceSlot().reset();
-}
-
-std::unique_ptr<SaveData> SaveDataManager::CreateRecord(SaveData::E_ID id) {
+SaveData* SaveDataManager::CreateSaveData(SaveData::E_ID id) {
     switch (id) {
         case SaveData::E_ID::USER:
-            return std::make_unique<SD_User>();
+            return AddRecord<SD_User>(node(), id);
         case SaveData::E_ID::GAME_LOG:
-            return std::make_unique<SD_GameLog>();
+            return AddRecord<SD_GameLog>(node(), id);
         case SaveData::E_ID::ONLINE:
-            return std::make_unique<SD_Online>();
+            return AddRecord<SD_Online>(node(), id);
         case SaveData::E_ID::TUTORIAL:
-            return std::make_unique<SD_Tutorial>();
+            return AddRecord<SD_Tutorial>(node(), id);
         default:
             platform::Log::Error(NameOf(id) + "は範囲外");
             return nullptr;
     }
 }
 
-void SaveDataManager::CreateRecords() {
+void SaveDataManager::InitializeInternal() {
+    Manager<SaveDataManager>::InitializeInternal();
     for (int32_t i = 0; i < SAVE_DATA_NUM; ++i) {
         auto id = static_cast<SaveData::E_ID>(i);
-        std::unique_ptr<SaveData> record = CreateRecord(id);
-        if (record) {
+        SaveData* record = CreateSaveData(id);
+        if (record != nullptr) {
             record->Init(id);
         }
-        aSaveData[static_cast<size_t>(i)] = std::move(record);
+        aSaveData[static_cast<size_t>(i)] = record;
     }
-}
-
-void SaveDataManager::InitializeInternal() {
-    CreateRecords();
     LoadAll();
     CheckVersion();
 }
@@ -93,16 +73,16 @@ void SaveDataManager::CheckVersion() {
 }
 
 void SaveDataManager::LoadAll() {
-    for (const std::unique_ptr<SaveData>& record : aSaveData) {
-        if (record) {
+    for (SaveData* record : aSaveData) {
+        if (record != nullptr) {
             record->Load();
         }
     }
 }
 
 void SaveDataManager::SaveAll(bool force) {
-    for (const std::unique_ptr<SaveData>& record : aSaveData) {
-        if (record) {
+    for (SaveData* record : aSaveData) {
+        if (record != nullptr) {
             record->Save(force);
         }
     }

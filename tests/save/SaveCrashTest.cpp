@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/engine/HeadlessDriver.h"
 #include "platform/store/SqlitePreferencesStore.h"
 #include "platform/store/StoreTestSupport.h"
 #include "save/SaveDataManager.h"
@@ -49,8 +50,12 @@ void WriteGeneration(SaveDataManager& manager, int32_t v) {
     platform::Log::SetStderrEnabled(false);
     std::shared_ptr<SqlitePreferencesStore> store = SqlitePreferencesStore::Open(file);
     platform::Preferences::SetCurrent(store);
-    SaveDataManager manager;
-    manager.InitializeInternal();
+    platform::HeadlessDriver driver;
+    SaveDataManager* found = SaveDataManager::instance();
+    if (found == nullptr) {
+        _exit(3);
+    }
+    SaveDataManager& manager = *found;
     for (int32_t v = manager.GAME_LOG()->PLAY_COUNT() + 1;; ++v) {
         WriteGeneration(manager, v);
         if (write(reportFd, &v, sizeof v) != static_cast<ssize_t>(sizeof v)) {

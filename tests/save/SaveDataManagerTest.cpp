@@ -6,6 +6,7 @@
 #include <set>
 #include <variant>
 
+#include "platform/engine/HeadlessDriver.h"
 #include "save/SaveTestSupport.h"
 
 namespace {
@@ -62,11 +63,31 @@ std::map<std::string, Value> ExpectedDefaults() {
     return expected;
 }
 
-class SaveDataManagerTest : public SaveTest {};
+class SaveDataManagerTest : public SaveTest {
+protected:
+    SaveDataManagerTest() {
+        m_Driver.engine().RegisterScene("Initialize", [](platform::Node&) {});
+        m_Driver.engine().RegisterScene("Title", [](platform::Node&) {});
+        m_Driver.LoadScene("Initialize");
+        m_Driver.StepFrames(1);
+    }
+
+    // A new manager, as at the next launch of the program.
+    SaveDataManager& Launch() {
+        if (!SaveDataManager::IsNull()) {
+            SaveDataManager::Destroy();
+            m_Driver.StepFrames(1);
+        }
+        SaveDataManager* manager = SaveDataManager::instance();
+        EXPECT_NE(manager, nullptr);
+        return *manager;
+    }
+
+    platform::HeadlessDriver m_Driver;
+};
 
 TEST_F(SaveDataManagerTest, FirstRunWritesEveryKeyWithItsDefaultAndVersionZero) {
-    SaveDataManager manager;
-    manager.InitializeInternal();
+    SaveDataManager& manager = Launch();
 
     std::map<std::string, Value> stored = Store().Inner().Values();
     ASSERT_TRUE(stored.contains("SD_User::UUID"));
@@ -95,17 +116,12 @@ TEST_F(SaveDataManagerTest, FirstRunWritesEveryKeyWithItsDefaultAndVersionZero) 
 
 TEST_F(SaveDataManagerTest, SecondRunWritesNothingAndKeepsTheIdentifier) {
     std::string uuid;
-    {
-        SaveDataManager first;
-        first.InitializeInternal();
-        uuid = first.USER()->UUID();
-    }
+    uuid = Launch().USER()->UUID();
     Store().ClearRecord();
     m_Events.clear();
     m_Log.Clear();
 
-    SaveDataManager second;
-    second.InitializeInternal();
+    SaveDataManager& second = Launch();
     EXPECT_TRUE(Store().Writes().empty());
     EXPECT_EQ(Store().Flushes(), 0);
     EXPECT_TRUE(m_Events.empty());
@@ -143,11 +159,7 @@ TEST_F(SaveDataManagerTest, OlderOrUnreadableVersionIsReportedOnceAndBroughtUpTo
         Store().Inner().DeleteAll();
         c.write(Store().Inner());
         m_Events.clear();
-        {
-            SaveDataManager manager;
-            manager.InitializeInternal();
-            EXPECT_EQ(manager.m_nVersion, 0);
-        }
+        EXPECT_EQ(Launch().m_nVersion, 0);
         ASSERT_EQ(m_Events.size(), 1u);
         EXPECT_EQ(m_Events[0].name, "UpdateSaveData");
         EXPECT_EQ(m_Events[0].params,
@@ -156,16 +168,13 @@ TEST_F(SaveDataManagerTest, OlderOrUnreadableVersionIsReportedOnceAndBroughtUpTo
         EXPECT_EQ(Store().Inner().GetInt("SaveDataManager::VERSION", 99), 0);
 
         m_Events.clear();
-        SaveDataManager again;
-        again.InitializeInternal();
+        Launch();
         EXPECT_TRUE(m_Events.empty());
     }
 }
 
 TEST_F(SaveDataManagerTest, SlotsHoldTheirRecordsAndForcedSaveWritesAll) {
-    SaveDataManager manager;
-    EXPECT_EQ(manager.USER(), nullptr);
-    manager.InitializeInternal();
+    SaveDataManager& manager = Launch();
     ASSERT_NE(manager.USER(), nullptr);
     ASSERT_NE(manager.GAME_LOG(), nullptr);
     ASSERT_NE(manager.ONLINE(), nullptr);
@@ -187,16 +196,23 @@ TEST_F(SaveDataManagerTest, SlotsHoldTheirRecordsAndForcedSaveWritesAll) {
     EXPECT_EQ(manager.USER()->PLAYER_NAME(), "ユーザー");
 }
 
-TEST_F(SaveDataManagerTest, InstanceIsCreatedOnceAndInitialised) {
-    SaveDataManager::Destroy();
-    EXPECT_TRUE(SaveDataManager::IsNull());
-    SaveDataManager& first = SaveDataManager::instance();
-    EXPECT_FALSE(SaveDataManager::IsNull());
-    EXPECT_EQ(&first, &SaveDataManager::instance());
-    EXPECT_NE(first.USER(), nullptr);
-    EXPECT_TRUE(Store().HasKey("SaveDataManager::VERSION"));
-    SaveDataManager::Destroy();
-    EXPECT_TRUE(SaveDataManager::IsNull());
+TEST_F(SaveDataManagerTest, RecordsLiveOnChildObjectsThatSurviveSceneChanges) {
+    SaveDataManager& manager = Launch();
+    EXPECT_EQ(&manager, SaveDataManager::instance());
+    EXPECT_TRUE(m_Log.Infos().size() > 0);
+    std::vector<std::string> infos = m_Log.Infos();
+    EXPECT_NE(std::find(infos.begin(), infos.end(), "Manager: SaveDataManagerを初期化しました。"),
+              infos.end());
+    EXPECT_EQ(m_Driver.GetComponent<SD_User>("SaveDataManager/USER"), manager.USER());
+    EXPECT_EQ(m_Driver.GetComponent<SD_GameLog>("SaveDataManager/GAME_LOG"), manager.GAME_LOG());
+    EXPECT_EQ(m_Driver.GetComponent<SD_Online>("SaveDataManager/ONLINE"), manager.ONLINE());
+    EXPECT_EQ(m_Driver.GetComponent<SD_Tutorial>("SaveDataManager/TUTORIAL"), manager.TUTORIAL());
+
+    m_Driver.LoadScene("Title");
+    m_Driver.StepFrames(2);
+    EXPECT_EQ(SaveDataManager::instance(), &manager);
+    EXPECT_EQ(m_Driver.GetComponent<SD_User>("SaveDataManager/USER"), manager.USER());
+    EXPECT_TRUE(m_Log.Errors().empty());
 }
 
 }  // namespace
