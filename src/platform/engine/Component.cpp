@@ -44,7 +44,7 @@ TaskId Component::StartTask(Task task) {
     m_tasks.push_back(std::move(owned));
     const TaskId id = entry.state.id;
     if (IsActiveAndEnabled()) {
-        engine.RunTaskStep(entry);
+        engine.RunTaskStep(*this, entry);
     }
     CompactTasks();
     return id;
@@ -61,6 +61,7 @@ void Component::StopEntry(detail::TaskEntry& entry) {
     entry.state.wait = detail::TaskState::Wait::Finished;
     entry.state.predicate = nullptr;
     entry.task = Task{};
+    m_bTasksEnded = true;
 }
 
 void Component::StopTask(TaskId id) {
@@ -94,11 +95,16 @@ std::size_t Component::RunningTaskCount() const {
 }
 
 void Component::CompactTasks() {
-    if (m_nTaskLoops > 0) {
+    if (m_nTaskLoops > 0 || !m_bTasksEnded) {
         return;
     }
-    std::erase_if(m_tasks, [](const auto& entry) {
-        return entry->state.wait == detail::TaskState::Wait::Finished && !entry->state.running;
+    m_bTasksEnded = false;
+    std::erase_if(m_tasks, [this](const auto& entry) {
+        if (entry->state.running) {
+            m_bTasksEnded = true;  // a running entry that ends is erased next time
+            return false;
+        }
+        return entry->state.wait == detail::TaskState::Wait::Finished;
     });
 }
 

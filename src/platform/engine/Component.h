@@ -93,7 +93,8 @@ private:
     bool m_bUpdates = true;
     bool m_bLateUpdates = true;
     bool m_bDestroyCalled = false;
-    int m_nTaskLoops = 0;  // > 0 while the engine walks this component's tasks
+    bool m_bTasksEnded = false;  // some entry finished and waits to be erased
+    int m_nTaskLoops = 0;        // > 0 while the engine walks this component's tasks
     std::vector<std::unique_ptr<detail::TaskEntry>> m_tasks;
 };
 

@@ -237,6 +237,7 @@ std::vector<Node*> Engine::TopLevelNodes() const {
 // --- Lifecycle ----------------------------------------------------------------------------
 
 void Engine::OnComponentAdded(Component& component) {
+    ++m_nTreeChanges;
     if (m_nBuildDepth > 0) {
         m_pendingSync.push_back(&component);
     } else {
@@ -249,6 +250,7 @@ void Engine::OnComponentChanged(Component& component) {
 }
 
 void Engine::OnActivityChanged(Node& node) {
+    ++m_nTreeChanges;
     std::vector<Component*> components;
     CollectSubtree(node, components);
     if (m_nBuildDepth > 0) {
@@ -288,7 +290,7 @@ void Engine::QueueDestroy(Node& /*node*/) {
 
 // --- Tasks ---------------------------------------------------------------------------------
 
-void Engine::RunTaskStep(detail::TaskEntry& entry) {
+void Engine::RunTaskStep(Component& owner, detail::TaskEntry& entry) {
     detail::TaskState& state = entry.state;
     std::coroutine_handle<> leaf = state.leaf ? state.leaf : entry.task.handle();
     state.leaf = {};
@@ -301,10 +303,12 @@ void Engine::RunTaskStep(detail::TaskEntry& entry) {
         state.wait = Wait::Finished;
         state.predicate = nullptr;
         entry.task = Task{};
+        owner.m_bTasksEnded = true;
     } else if (state.wait == Wait::Running) {
         Log::Error("Task: suspended on something that is not an engine wait; the task ends");
         state.wait = Wait::Finished;
         entry.task = Task{};
+        owner.m_bTasksEnded = true;
     }
 }
 
@@ -337,11 +341,13 @@ bool Engine::IsDue(const detail::TaskState& state, bool endOfFrame, uint64_t ste
 
 void Engine::TaskStep(bool endOfFrame) {
     const uint64_t stepStart = m_nStep;
+    // The end-of-frame step also serves components that appeared or woke during the frame.
     std::vector<Component*> fresh;
-    if (endOfFrame) {
+    const bool changed = m_nTreeChanges != m_nSnapshotChanges;
+    if (endOfFrame && changed) {
         CollectComponents(fresh);
     }
-    const std::vector<Component*>& components = endOfFrame ? fresh : m_frameComponents;
+    const std::vector<Component*>& components = (endOfFrame && changed) ? fresh : m_frameComponents;
     for (Component* component : components) {
         if (component->m_tasks.empty()) {
             continue;
@@ -353,7 +359,7 @@ void Engine::TaskStep(bool endOfFrame) {
             }
             detail::TaskEntry& entry = *component->m_tasks[i];
             if (!entry.state.running && IsDue(entry.state, endOfFrame, stepStart)) {
-                RunTaskStep(entry);
+                RunTaskStep(*component, entry);
             }
         }
         --component->m_nTaskLoops;
@@ -422,6 +428,7 @@ void Engine::CollectComponents(std::vector<Component*>& out) const {
 void Engine::UpdateStep() {
     m_frameComponents.clear();
     CollectComponents(m_frameComponents);
+    m_nSnapshotChanges = m_nTreeChanges;
     for (Component* component : m_frameComponents) {
         if (!component->m_bStarted && component->m_bEnableNotified &&
             component->IsActiveAndEnabled()) {
@@ -498,6 +505,7 @@ void Engine::DestructionStep() {
         }
     }
     m_frameComponents.clear();
+    ++m_nTreeChanges;
 }
 
 bool Engine::SceneChangeStep() {

@@ -168,7 +168,7 @@ private:
     void SyncAll(const std::vector<Component*>& components);
     void QueueDestroy(Node& node);
     TaskId NextTaskID() { return m_nNextTaskID++; }
-    void RunTaskStep(detail::TaskEntry& entry);
+    void RunTaskStep(Component& owner, detail::TaskEntry& entry);
 
     // Frame steps.
     void BeginFrame();
@@ -216,6 +216,8 @@ private:
     int64_t m_nSkippedFrames = 0;
     InputState m_inputState;
     std::vector<Component*> m_frameComponents;  // snapshot of the Update step
+    uint64_t m_nTreeChanges = 0;                // components added, activity changed
+    uint64_t m_nSnapshotChanges = 0;            // m_nTreeChanges when the snapshot was taken
     std::vector<Component*> m_pendingSync;      // components added or changed inside a build
     int m_nBuildDepth = 0;
     bool m_bDestroyPending = false;

@@ -103,6 +103,30 @@ TEST(Tasks, FrameWaitsAndTheirPlaceInTheFrame) {
                                         "Update", "next frame", "LateUpdate", "end of frame 2"}));
 }
 
+TEST(Tasks, EndOfFrameServesComponentsMadeDuringTheFrame) {
+    HeadlessDriver driver;
+    std::vector<Mark> marks;
+    struct Spawner : Component {
+        std::vector<Mark>* marks = nullptr;
+        bool done = false;
+        void LateUpdate() override {
+            if (done) {
+                return;
+            }
+            done = true;
+            Host& host = node().AddChild("New").AddComponent<Host>();
+            host.StartTask([](std::vector<Mark>& m) -> Task {
+                co_await EndOfFrame{};
+                Note(m, "eof");
+            }(*marks));
+        }
+    };
+    driver.engine().CreateNode("S").AddComponent<Spawner>().marks = &marks;
+    driver.StepFrames(1);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].frame, 1);
+}
+
 TEST(Tasks, PredicateWaitsAreTestedOncePerFrame) {
     HeadlessDriver driver;
     Host& host = driver.engine().CreateNode("N").AddComponent<Host>();
