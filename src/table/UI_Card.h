@@ -66,6 +66,8 @@ public:
 
 protected:
     void Awake() override;
+    // Draws the current side again: pictures may have come into the pool while hidden.
+    void OnEnable() override;
 
 private:
     void ShowSprite(const std::string& strName);

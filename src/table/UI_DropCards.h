@@ -42,7 +42,8 @@ private:
     platform::Task DropAnimation(GetParam param);
     void OnCardLanded();
     void FinishIfDone();
+    // Some shown card of the widget is still flying.
+    bool AnyActiveFlying() const;
 
-    int32_t m_nFlying = 0;
     bool m_bLaunching = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/core/Color.h"
 #include "platform/core/Vector.h"
 #include "platform/engine/Event.h"
@@ -7,8 +9,13 @@
 #include "table/UI_Card.h"
 
 // A trick slot: a card view that can fly between two screen points.
+//
+// A move is run by the trick area that holds the slot (so hidden slots move too, as in a sweep),
+// or by the slot itself when it stands alone.
 class UI_FieldCard : public UI_Card {
 public:
+    UI_FieldCard();
+    ~UI_FieldCard() override;
     platform::Event0 m_OnEndAnimation;  // a move ended (listeners are removed afterwards)
     bool m_bMove = false;
 
@@ -37,6 +44,9 @@ private:
         float fTime;
         bool putOutOnEnd;
     };
-    platform::Task Move(MoveParam param);
+    platform::Task Move(MoveParam param, std::shared_ptr<bool> alive);
     void ApplyMove(const MoveParam& param, float t);
+
+    // False once the slot is gone, so a move run by the area stops touching it.
+    std::shared_ptr<bool> m_pAlive;
 };

@@ -50,7 +50,8 @@ private:
     platform::Task GetAnimation(GetParam param);
     void OnCardLanded();
     void FinishIfDone();
+    // Some shown card of the widget is still flying.
+    bool AnyActiveFlying() const;
 
-    int32_t m_nFlying = 0;
     bool m_bLaunching = false;  // the take task is still sending cards off
 };

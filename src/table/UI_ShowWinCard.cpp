@@ -1,0 +1,42 @@
+#include "table/UI_ShowWinCard.h"
+
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+void UI_ShowWinCard::Build(platform::Node& node) {
+    node.rect().SetFixed({0.5f, 0.5f}, {520.0f, 40.0f}, {0.0f, POSITION_Y_SINGLE_LINE});
+    auto& band = node.AddComponent<platform::Image>();
+    band.color = {0.0f, 0.0f, 0.0f, 0.45f};
+    band.raycastTarget = false;
+    platform::Node& label = node.AddChild("Text");
+    label.rect().Stretch();
+    auto& text = label.AddComponent<platform::Text>();
+    text.SetFontSize(22.0f);
+    text.SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    text.SetAlignment(platform::TextAlign::Center, platform::TextVAlign::Middle);
+    text.style.wrap = false;
+    node.AddComponent<UI_ShowWinCard>().text = &text;
+}
+
+void UI_ShowWinCard::Awake() {
+    if (text == nullptr) {
+        if (platform::Node* label = node().FindChild("Text")) {
+            text = label->GetComponent<platform::Text>();
+        }
+    }
+}
+
+void UI_ShowWinCard::Clear() {
+    SetText("");
+}
+
+void UI_ShowWinCard::SetText(const std::string& mes) {
+    Awake();
+    if (text != nullptr) {
+        text->SetText(mes);
+    }
+}
+
+void UI_ShowWinCard::SetPosition(bool anyDoubleLine) {
+    rect().anchoredPosition.y = anyDoubleLine ? POSITION_Y_DOUBLE_LINE : POSITION_Y_SINGLE_LINE;
+}
