@@ -594,8 +594,8 @@ void Engine::TryTurboJump() {
     const double step = m_pClock->FixedStep();
     const double scaled = step * m_clock.timeScale;
     int64_t skipped = 0;
-    while (skipped < kMaxSkippedFrames &&
-           m_clock.time + scaled + detail::kTimeTolerance < earliest) {
+    const double bound = std::min(earliest, m_dTurboHorizon);
+    while (skipped < kMaxSkippedFrames && m_clock.time + scaled + detail::kTimeTolerance < bound) {
         m_clock.unscaledDeltaTime = step;
         m_clock.unscaledTime += step;
         m_clock.deltaTime = scaled;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -153,6 +154,9 @@ public:
     Component* ReceiverAt(Vector2 screenPoint) const;
     // The top-most raycast target's node under a screen point.
     Node* HitTest(Vector2 screenPoint) const;
+    // A turbo jump never passes a frame whose time would reach `time` (the headless driver's
+    // StepSeconds / RunUntil bound); infinity: no bound.
+    void SetTurboHorizon(double time) { m_dTurboHorizon = time; }
     // Frames that turbo skipped so far (for tests and benchmarks).
     int64_t skippedFrames() const { return m_nSkippedFrames; }
 
@@ -214,6 +218,7 @@ private:
     FrameClock m_clock;
     uint64_t m_nStep = 0;
     int64_t m_nSkippedFrames = 0;
+    double m_dTurboHorizon = std::numeric_limits<double>::infinity();
     InputState m_inputState;
     std::vector<Component*> m_frameComponents;  // snapshot of the Update step
     uint64_t m_nTreeChanges = 0;                // components added, activity changed

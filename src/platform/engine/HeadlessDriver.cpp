@@ -1,6 +1,7 @@
 #include "platform/engine/HeadlessDriver.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -27,22 +28,26 @@ void HeadlessDriver::StepSeconds(double seconds) {
     if (m_engine.frameClock().timeScale <= 0.0) {
         return;  // scaled time stands still: the clock would never get there
     }
+    m_engine.SetTurboHorizon(end);
     while (m_engine.frameClock().time < end) {
         m_engine.RunFrame();
     }
+    m_engine.SetTurboHorizon(std::numeric_limits<double>::infinity());
 }
 
 bool HeadlessDriver::RunUntil(const std::function<bool()>& pred, double maxSeconds,
                               int64_t maxFrames) {
     const double end = m_engine.frameClock().time + maxSeconds;
     const int64_t lastFrame = m_engine.frameClock().frameCount + maxFrames;
-    while (m_engine.frameClock().time <= end && m_engine.frameClock().frameCount < lastFrame) {
+    m_engine.SetTurboHorizon(end);
+    bool reached = false;
+    while (!reached && m_engine.frameClock().time <= end &&
+           m_engine.frameClock().frameCount < lastFrame) {
         m_engine.RunFrame();
-        if (pred()) {
-            return true;
-        }
+        reached = pred();
     }
-    return false;
+    m_engine.SetTurboHorizon(std::numeric_limits<double>::infinity());
+    return reached;
 }
 
 bool HeadlessDriver::IsActive(std::string_view path) const {

@@ -359,6 +359,21 @@ TEST(Tasks, TurboGivesTheSameMarksAsFixedSteps) {
     EXPECT_GT(skippedTurbo, 250);
 }
 
+TEST(Tasks, TurboNeverRunsPastTheDriversStep) {
+    std::vector<Mark> marks;
+    HeadlessDriver driver;
+    driver.SetTurbo(true);
+    Host& host = driver.engine().CreateNode("H").AddComponent<Host>();
+    host.StartTask(WaitSecondsThenNote(10.0f, marks));
+    driver.StepSeconds(0.5);
+    EXPECT_NEAR(Time::timeAsDouble(), 0.5, 1e-6);
+    EXPECT_GT(driver.engine().skippedFrames(), 20);
+    EXPECT_FALSE(driver.RunUntil([&] { return !marks.empty(); }, 1.0));
+    EXPECT_NEAR(Time::timeAsDouble(), 1.5, 1.0 / 60.0 + 1e-6);
+    EXPECT_TRUE(driver.RunUntil([&] { return !marks.empty(); }, 60.0));
+    EXPECT_NEAR(marks[0].time, 10.0, 1e-6);
+}
+
 TEST(Tasks, TurboWaitsForComponentsWithPerFrameWork) {
     struct Busy : Component {
         int updates = 0;
