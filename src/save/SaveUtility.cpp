@@ -74,4 +74,5 @@ std::string SaveUtility::MakeKey(std::string_view prefix, std::string_view name)
     return key;
 }
 
-SaveUtility::Batch::Batch() : m_Batch(Store()) {}
+SaveUtility::Batch::Batch()
+    : m_pStore(platform::Preferences::CurrentShared()), m_Batch(*m_pStore) {}

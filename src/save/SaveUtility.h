@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,8 @@ public:
         Batch& operator=(const Batch&) = delete;
 
     private:
+        // Declared first: the store outlives the batch even if another one is installed.
+        std::shared_ptr<platform::PreferencesStore> m_pStore;
         platform::PreferencesBatch m_Batch;
     };
 };

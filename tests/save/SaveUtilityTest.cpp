@@ -53,6 +53,20 @@ TEST_F(SaveUtilityTest, TypedAccessKeysAndPersisting) {
     EXPECT_FALSE(SaveUtility::HasKey("s"));
 }
 
+TEST_F(SaveUtilityTest, BatchKeepsItsStoreAliveWhenAnotherIsInstalled) {
+    auto own = std::make_shared<RecordingStore>();
+    std::weak_ptr<RecordingStore> weak = own;
+    std::shared_ptr<platform::PreferencesStore> previous = platform::Preferences::SetCurrent(own);
+    own.reset();
+    {
+        SaveUtility::Batch batch;
+        platform::Preferences::SetCurrent(previous);
+        ASSERT_FALSE(weak.expired());
+        EXPECT_EQ(weak.lock()->BatchDepth(), 1);
+    }
+    EXPECT_TRUE(weak.expired());
+}
+
 TEST(ChangeDataTest, AssigningMarksChangedEvenWhenEqual) {
     ChangeData<int32_t> unset;
     EXPECT_EQ(unset.Value(), 0);

@@ -37,6 +37,10 @@ PreferencesStore& Preferences::Current() {
     return *CurrentSlot();
 }
 
+std::shared_ptr<PreferencesStore> Preferences::CurrentShared() {
+    return CurrentSlot();
+}
+
 std::shared_ptr<PreferencesStore> Preferences::SetCurrent(std::shared_ptr<PreferencesStore> store) {
     if (!store) {
         store = std::make_shared<MemoryPreferencesStore>();

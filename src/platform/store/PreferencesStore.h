@@ -71,6 +71,8 @@ private:
 class Preferences {
 public:
     static PreferencesStore& Current();
+    // The same store, kept alive by the caller even if another one is installed meanwhile.
+    static std::shared_ptr<PreferencesStore> CurrentShared();
     // Installs a store (none restores a fresh in-memory one) and returns the previous one.
     static std::shared_ptr<PreferencesStore> SetCurrent(std::shared_ptr<PreferencesStore> store);
 };
