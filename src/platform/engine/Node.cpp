@@ -17,6 +17,7 @@ Node::Node(Key, Engine& engine, Node* parent, std::string name)
 
 Node::~Node() {
     // Children first, then the components, which may still read their node while they go.
+    m_pLife.reset();
     m_children.clear();
     m_components.clear();
 }

@@ -99,6 +99,9 @@ public:
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+
+    // Expires when the node is freed (see Ref).
+    std::weak_ptr<const void> lifeToken() const { return m_pLife; }
     const std::vector<std::unique_ptr<Node>>& children() const { return m_children; }
 
 private:
@@ -123,6 +126,31 @@ private:
     bool m_bDestroyQueued = false;  // Destroy was called on this node itself
     bool m_bDying = false;          // it or an ancestor is queued for destruction
     int m_nSortingOrder = 0;
+    std::shared_ptr<const void> m_pLife = std::make_shared<char>();
+};
+
+// A reference to a node or a component that knows when its target has been freed: get() is
+// none from then on. For references that may outlive their target (another scene's object, a
+// player's object that goes when the player leaves).
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(T* target) : m_pTarget(target) {  // NOLINT: implicit on purpose, like a pointer
+        if (target != nullptr) {
+            m_token = OwnerNode(*target).lifeToken();
+        }
+    }
+    T* get() const { return m_token.expired() ? nullptr : m_pTarget; }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    static const Node& OwnerNode(const Node& node) { return node; }
+    static const Node& OwnerNode(const Component& component) { return component.node(); }
+
+    T* m_pTarget = nullptr;
+    std::weak_ptr<const void> m_token;
 };
 
 template <class T, class... Args>

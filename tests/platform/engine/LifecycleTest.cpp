@@ -188,6 +188,24 @@ TEST(Hierarchy, FindByPathAndReparent) {
     EXPECT_FALSE(capture.Errors().empty());
 }
 
+TEST(Hierarchy, RefsExpireWhenTheirTargetIsFreed) {
+    Journal journal;
+    HeadlessDriver driver;
+    Node& node = driver.engine().CreateNode("N");
+    Recorder& recorder = node.AddChild("C").AddComponent<Recorder>(journal, "R");
+    Ref<Node> nodeRef(&node);
+    Ref<Recorder> componentRef(&recorder);
+    Ref<Node> none;
+    EXPECT_EQ(nodeRef.get(), &node);
+    EXPECT_EQ(componentRef.get(), &recorder);
+    EXPECT_FALSE(none);
+    node.Destroy();
+    EXPECT_TRUE(nodeRef);  // still there until the end of the frame
+    driver.StepFrames(1);
+    EXPECT_EQ(nodeRef.get(), nullptr);
+    EXPECT_EQ(componentRef.get(), nullptr);
+}
+
 TEST(Hierarchy, InstantiateTemplateRunsAwakeAfterBuilding) {
     Journal journal;  // outlives the driver, whose shutdown still writes to it
     HeadlessDriver driver;
