@@ -217,8 +217,9 @@ TEST_F(RoomServiceTest, PropertyUpdatesCarryOnlyTheChangedKeysInOrder) {
                {"OLGC_SC", Value(std::vector<int32_t>{5, 1, 52})}}));
     master->m_Client.SetRoomProperties(Table({{"OLGC_D_Phase", Value(uint8_t{2})}}));
     master->m_Client.SetRoomProperties(Table({{"OLGC_SC", Value()}}));  // null removes
-    ASSERT_TRUE(PumpUntil({master.get(), member.get()},
-                          [&] { return member->m_Rec.m_RoomChanges.size() == 4; }));
+    ASSERT_TRUE(PumpUntil({master.get(), member.get()}, [&] {
+        return member->m_Rec.m_RoomChanges.size() == 4 && master->m_Rec.m_RoomChanges.size() == 4;
+    }));
     const auto& changes = member->m_Rec.m_RoomChanges;
     EXPECT_EQ(changes[0].Size(), 1u);
     ASSERT_EQ(changes[1].Size(), 2u);
@@ -328,13 +329,21 @@ TEST_F(RoomServiceTest, RemoteCallsReachOnlyTheMasterWithTheTrueSender) {
     ASSERT_TRUE(PumpUntil(all, [&] {
         return master->m_Rec.m_Calls.size() == 2 && c->m_Rec.Has("refused REMOTE_CALL");
     }));
-    const auto& calls = master->m_Rec.m_Calls;
-    EXPECT_EQ(calls[0].m_strMethod, "CmdAddDeclare");
-    EXPECT_EQ(calls[0].m_nSenderActor, b->m_Client.LocalActorNumber());
-    EXPECT_EQ(calls[0].m_nObjectId, bObject);
-    ASSERT_EQ(calls[0].m_Args.size(), 3u);
-    EXPECT_EQ(*calls[0].m_Args[2].Get<int32_t>(), 13);
-    EXPECT_EQ(calls[1].m_nSenderActor, c->m_Client.LocalActorNumber());
+    // The two senders' calls are not ordered with each other: look them up by name.
+    auto find = [&](const std::string& method) {
+        for (const RemoteCall& call : master->m_Rec.m_Calls) {
+            if (call.m_strMethod == method) {
+                return call;
+            }
+        }
+        return RemoteCall{};
+    };
+    const RemoteCall declare = find("CmdAddDeclare");
+    EXPECT_EQ(declare.m_nSenderActor, b->m_Client.LocalActorNumber());
+    EXPECT_EQ(declare.m_nObjectId, bObject);
+    ASSERT_EQ(declare.m_Args.size(), 3u);
+    EXPECT_EQ(*declare.m_Args[2].Get<int32_t>(), 13);
+    EXPECT_EQ(find("CmdAddTrickCard").m_nSenderActor, c->m_Client.LocalActorNumber());
     PumpFor(all, 50ms);
     EXPECT_TRUE(b->m_Rec.m_Calls.empty());
     EXPECT_TRUE(c->m_Rec.m_Calls.empty());
