@@ -154,10 +154,15 @@ TEST(Overlay, SyncImageAlphaCopiesOnlyTheAlphaAfterUpdates) {
         platform::Image* image = nullptr;
         void Update() override { image->color.a -= 0.25f; }
     };
-    driver.engine().CreateNode("F").AddComponent<Fader>().image = &target;
+    Node& fader = driver.engine().CreateNode("F");
+    fader.AddComponent<Fader>().image = &target;
     driver.StepFrames(1);
     EXPECT_EQ(own.color, (Color{1, 0, 0, 0.75f}));
     driver.StepFrames(2);
+    EXPECT_EQ(own.color, (Color{1, 0, 0, 0.25f}));
+    fader.SetActive(false);
+    n.FindChild("Card")->Destroy();
+    driver.StepFrames(2);  // the target is gone: nothing to follow, nothing breaks
     EXPECT_EQ(own.color, (Color{1, 0, 0, 0.25f}));
 }
 
