@@ -28,7 +28,7 @@ int RunHeadless(platform::Engine& engine, platform::sdl::SdlPlatform& sdl,
                 const DesktopAppOptions& options) {
     bool done = options.screenshotPath.empty();
     bool saved = false;
-    const int frames = options.frames > 0 ? options.frames : 2;
+    const int frames = options.frames > 0 ? options.frames : 5;
     for (int i = 0; i < frames; ++i) {
         if (i == frames - 1 && !done) {
             sdl.CaptureNextFrame(options.screenshotPath, false, false, [&](bool ok) {

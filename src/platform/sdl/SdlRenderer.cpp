@@ -62,11 +62,20 @@ SDL_Vertex Vertex(Vector2 p, Color c, float u, float v) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontManager& fonts)
     : m_pRenderer(renderer), m_fonts(fonts) {
     SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_pRenderer, &info) == 0) {
+        m_bSoftware = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, entry] : m_textures) {
         SDL_DestroyTexture(entry.second);
+    }
+    for (auto& [key, scaled] : m_scaled) {
+        if (scaled.texture != nullptr) {
+            SDL_DestroyTexture(scaled.texture);
+        }
     }
     for (auto& [key, label] : m_labels) {
         SDL_DestroyTexture(label.color);
@@ -154,6 +163,24 @@ SDL_Texture* SdlRenderer::TextureOf(const Sprite& sprite) {
     return texture;
 }
 
+SDL_Texture* SdlRenderer::ScaledTextureOf(const Sprite& sprite, int w, int h) {
+    constexpr int kRequestsBeforeKeeping = 3;
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) {
+        return nullptr;
+    }
+    Scaled& entry = m_scaled[{sprite.bitmap.get(), w, h}];
+    entry.lastFrame = m_nFrame;
+    if (entry.texture != nullptr || ++entry.requests < kRequestsBeforeKeeping) {
+        return entry.texture;
+    }
+    SurfacePtr surface = ToSurface(Raster::Resize(*sprite.bitmap, w, h));
+    entry.texture = surface ? SDL_CreateTextureFromSurface(m_pRenderer, surface.get()) : nullptr;
+    if (entry.texture != nullptr) {
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    }
+    return entry.texture;
+}
+
 void SdlRenderer::DrawQuad(SDL_Texture* texture, const Affine2& world, const RectF& local,
                            const RectF& uv, Color tint, const std::vector<Vector2>* corners) {
     if (tint.a <= 0.0f || local.width <= 0.0f || local.height <= 0.0f) {
@@ -167,7 +194,15 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Affine2& world, const Rec
         if (texture == nullptr) {
             SDL_SetRenderDrawColor(m_pRenderer, Byte(tint.r), Byte(tint.g), Byte(tint.b),
                                    Byte(tint.a));
+            // An opaque fill needs no blending; software renderers then fill at memory speed.
+            const bool opaque = Byte(tint.a) == 255;
+            if (opaque) {
+                SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_NONE);
+            }
             SDL_RenderFillRectF(m_pRenderer, &dst);
+            if (opaque) {
+                SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
+            }
             return;
         }
         int tw = 0;
@@ -269,6 +304,19 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const Affine2& world, const R
         sprite.width > 0.0f && sprite.height > 0.0f) {
         DrawSliced(texture, sprite, world, local, tint);
         return;
+    }
+    if (m_bSoftware && fill.method == ImageFill::Method::None && corners == nullptr &&
+        world.b == 0.0f && world.c == 0.0f && world.a > 0.0f && world.d > 0.0f) {
+        const int w = static_cast<int>(std::lround(local.width * world.a));
+        const int h = static_cast<int>(std::lround(local.height * world.d));
+        if ((w != sprite.bitmap->width || h != sprite.bitmap->height)) {
+            if (SDL_Texture* scaled = ScaledTextureOf(sprite, w, h)) {
+                // Same size in pixels as the quad: drawn as a plain blit.
+                const RectF snapped{local.x, local.y, w / world.a, h / world.d};
+                DrawQuad(scaled, world, snapped, {0, 0, 1, 1}, tint, nullptr);
+                return;
+            }
+        }
     }
     RectF part = local;
     RectF uv{0, 0, 1, 1};
@@ -529,6 +577,16 @@ SurfacePtr SdlRenderer::ReadPixels() {
 }
 
 void SdlRenderer::EvictLabels() {
+    for (auto it = m_scaled.begin(); it != m_scaled.end();) {
+        if (it->second.lastFrame + kLabelLifetime < m_nFrame) {
+            if (it->second.texture != nullptr) {
+                SDL_DestroyTexture(it->second.texture);
+            }
+            it = m_scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = m_labels.begin(); it != m_labels.end();) {
         if (it->second.lastFrame + kLabelLifetime < m_nFrame) {
             SDL_DestroyTexture(it->second.color);

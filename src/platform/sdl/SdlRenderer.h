@@ -70,6 +70,10 @@ private:
 
     void DrawNode(Node& node);
     SDL_Texture* TextureOf(const Sprite& sprite);
+    // The picture resized to exactly w × h pixels, for software renderers whose scaled blits
+    // cost far more than plain ones; none until that size has been asked for a few times (an
+    // animated size is not worth keeping).
+    SDL_Texture* ScaledTextureOf(const Sprite& sprite, int w, int h);
     Label* LabelOf(const TextStyle& style, const RectF& local, float scale);
     void DrawQuad(SDL_Texture* texture, const Affine2& world, const RectF& local, const RectF& uv,
                   Color tint, const std::vector<Vector2>* corners);
@@ -85,6 +89,13 @@ private:
     FontManager& m_fonts;
     int m_nOutputHeight = 0;
     std::map<const Bitmap*, std::pair<std::shared_ptr<const Bitmap>, SDL_Texture*>> m_textures;
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        int requests = 0;
+        uint64_t lastFrame = 0;
+    };
+    std::map<std::tuple<const Bitmap*, int, int>, Scaled> m_scaled;
+    bool m_bSoftware = false;
     std::map<LabelKey, Label> m_labels;
     std::vector<SDL_Rect> m_clips;
     std::vector<Capture> m_captures;

@@ -55,6 +55,9 @@ public:
     // rotated 180° about its centre when turned.
     static void Blit(Bitmap& target, const Bitmap& src, int x, int y, Color tint, bool turned);
     static void Blend(uint8_t* dst, Color color, float coverage);
+    // The picture at another size, each new pixel the average of the area it covers (colours
+    // weighted by alpha, so transparent edges do not darken).
+    static Bitmap Resize(const Bitmap& src, int width, int height);
 
 private:
     static void Span(int& lo, int& hi, float a, float b, int limit);
