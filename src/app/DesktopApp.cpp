@@ -58,6 +58,8 @@ int RunDesktopApp(const DesktopAppOptions& options) {
     platform::Engine engine;
     platform::sdl::SdlOptions sdlOptions;
     sdlOptions.headless = options.headless;
+    sdlOptions.width = options.width;
+    sdlOptions.height = options.height;
     auto sdl = platform::sdl::SdlPlatform::Create(engine, sdlOptions);
     if (!sdl) {
         return 1;

@@ -8,7 +8,9 @@
 struct DesktopAppOptions {
     bool headless = false;
     std::string screenshotPath;  // headless: write this frame to a PNG, then end
-    int frames = 0;              // headless: frames to run (0: until the screenshot, or 1)
+    int frames = 0;              // headless: frames to run (0: a few)
+    int width = 540;             // the window (points) or the off-screen frame (pixels)
+    int height = 960;
 };
 
 int RunDesktopApp(const DesktopAppOptions& options);

@@ -35,10 +35,15 @@ int main(int argc, char** argv) {
             options.screenshotPath = argv[++i];
         } else if (arg == "--frames" && i + 1 < argc) {
             options.frames = std::atoi(argv[++i]);
+        } else if (arg == "--size" && i + 1 < argc &&
+                   std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) == 2 &&
+                   options.width > 0 && options.height > 0 && options.width <= 8192 &&
+                   options.height <= 8192) {
+            // a window or frame size such as 1080x1920
         } else {
-            std::fprintf(
-                stderr,
-                "usage: napoleon [--rules] [--headless [--screenshot FILE] [--frames N]]\n");
+            std::fprintf(stderr,
+                         "usage: napoleon [--rules] [--size WxH] [--headless [--screenshot FILE] "
+                         "[--frames N]]\n");
             return 2;
         }
     }
