@@ -1,0 +1,259 @@
+#include "table/UI_Declare.h"
+
+#include <algorithm>
+#include <string>
+
+#include "framework/text/ConstString.h"
+#include "framework/utility/StringUtility.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "rules/NapoleonRule.h"
+#include "table/WidgetKit.h"
+
+namespace {
+
+constexpr const char* kPanel = "SafeArea/Panel";
+constexpr const char* kForcePassText = "これ以上の宣言はできません";
+
+bool IsSuit(Trump::E_SUIT eSuit) {
+    const auto value = static_cast<int32_t>(eSuit);
+    return value >= 0 && value < static_cast<int32_t>(Trump::E_SUIT::NUM);
+}
+
+}  // namespace
+
+UI_Declare::UI_Declare() : m_nNumber(NapoleonRule::LEAST_DECLARE_CARD_NUMBER()) {}
+
+void UI_Declare::Build(platform::Node& node) {
+    platform::Node& safe = WidgetKit::MakeWidgetRoot(node);
+    platform::Image& panelImage = WidgetKit::AddImage(
+        safe, "Panel", {{0.5f, 0.0f}, {500.0f, 280.0f}, {0.0f, 410.0f}}, WidgetKit::PANEL, true);
+    platform::Node& panel = panelImage.node();
+    WidgetKit::AddText(panel, "Title", {{0.5f, 1.0f}, {480.0f, 34.0f}, {0.0f, -6.0f}},
+                       "切り札と枚数を選んでください", 22.0f);
+
+    platform::Node& suits =
+        WidgetKit::AddNode(panel, "Suits", {{0.5f, 1.0f}, {440.0f, 60.0f}, {0.0f, -44.0f}});
+    auto& group = suits.AddComponent<platform::ToggleGroup>();
+    group.allowSwitchOff = false;
+    for (int32_t i = 0; i < SUIT_TOGGLE_NUM; ++i) {
+        platform::Toggle& toggle = WidgetKit::AddToggle(
+            suits, "Toggle" + std::to_string(i),
+            {{0.5f, 0.5f}, {100.0f, 56.0f}, {-165.0f + 110.0f * static_cast<float>(i), 0.0f}},
+            Trump::GetColorSuitString(static_cast<Trump::E_SUIT>(i)), 40.0f);
+        toggle.SetGroup(&group);
+    }
+
+    platform::Node& number =
+        WidgetKit::AddNode(panel, "Number", {{0.5f, 1.0f}, {440.0f, 60.0f}, {0.0f, -114.0f}});
+    WidgetKit::AddText(number, "Text", {{0.5f, 0.5f}, {200.0f, 56.0f}, {}}, "", 38.0f);
+    WidgetKit::AddButton(number, "DecButton", {{0.5f, 0.5f}, {80.0f, 56.0f}, {-150.0f, 0.0f}},
+                         "\uFF0D", 34.0f, WidgetKit::BUTTON_ALT, SoundIDs::E_SE2D::SELECT);
+    WidgetKit::AddButton(number, "IncButton", {{0.5f, 0.5f}, {80.0f, 56.0f}, {150.0f, 0.0f}},
+                         "\uFF0B", 34.0f, WidgetKit::BUTTON_ALT, SoundIDs::E_SE2D::SELECT);
+
+    platform::Node& buttons =
+        WidgetKit::AddNode(panel, "Buttons", {{0.5f, 1.0f}, {460.0f, 60.0f}, {0.0f, -188.0f}});
+    WidgetKit::AddButton(buttons, "DeclareButton", {{0.5f, 0.5f}, {210.0f, 56.0f}, {-115.0f, 0.0f}},
+                         "宣言", 26.0f);
+    WidgetKit::AddButton(buttons, "PassButton", {{0.5f, 0.5f}, {210.0f, 56.0f}, {115.0f, 0.0f}},
+                         ConstString::Get(ConstString::E_STRING::CALL_PASS), 26.0f,
+                         WidgetKit::BUTTON_WARN);
+
+    platform::Text& force =
+        WidgetKit::AddText(panel, "ForcePassText", {{0.5f, 1.0f}, {460.0f, 130.0f}, {0.0f, -44.0f}},
+                           kForcePassText, 26.0f);
+    force.node().SetActive(false);
+    WidgetKit::AddGauge(panel, "Time", {{0.5f, 0.0f}, {480.0f, 8.0f}, {0.0f, 10.0f}});
+
+    auto& declare = node.AddComponent<UI_Declare>();
+    declare.Bind();
+    declare.ShowSuitOnToggles(declare.m_eSuit);
+    declare.SetNUMBER(declare.m_nNumber);
+}
+
+void UI_Declare::Bind() {
+    const platform::Node& root = node();
+    platform::Node* panel = root.Find(kPanel);
+    if (panel == nullptr) {
+        return;
+    }
+    m_pSuits = panel->Find("Suits");
+    for (int32_t i = 0; i < SUIT_TOGGLE_NUM; ++i) {
+        auto*& slot = m_pToggles[static_cast<std::size_t>(i)];
+        if (slot != nullptr) {
+            continue;
+        }
+        const std::string path = "Suits/Toggle" + std::to_string(i);
+        slot = WidgetKit::Get<platform::Toggle>(*panel, path.c_str());
+        if (slot != nullptr) {
+            slot->onValueChanged.AddListener([this](bool) {
+                if (!m_bShowingSuit) {
+                    ClickSuitToggle();
+                }
+            });
+        }
+    }
+    m_pNumber = panel->Find("Number");
+    m_pNumberText = WidgetKit::Get<platform::Text>(*panel, "Number/Text");
+    m_pDeclareButton = panel->Find("Buttons/DeclareButton");
+    m_pPassButton = panel->Find("Buttons/PassButton");
+    m_pForcePassText = panel->Find("ForcePassText");
+    m_pTime = WidgetKit::Get<platform::Image>(*panel, "Time");
+    auto bindClick = [panel](const char* path, std::function<void()> action) {
+        if (auto* button = WidgetKit::Get<platform::Button>(*panel, path)) {
+            button->onClick.RemoveAllListeners();
+            button->onClick.AddListener(std::move(action));
+        }
+    };
+    bindClick("Buttons/DeclareButton", [this] { ClickDeclare(); });
+    bindClick("Buttons/PassButton", [this] { ClickPass(); });
+    bindClick("Number/IncButton", [this] { ClickInc(); });
+    bindClick("Number/DecButton", [this] { ClickDec(); });
+}
+
+platform::Toggle* UI_Declare::GetSuitToggle(int32_t nIndex) const {
+    if (nIndex < 0 || nIndex >= SUIT_TOGGLE_NUM) {
+        return nullptr;
+    }
+    return m_pToggles[static_cast<std::size_t>(nIndex)];
+}
+
+int UI_Declare::GetLeastNumber(Trump::E_SUIT eSuit) const {
+    if (!IsSuit(eSuit)) {
+        return -1;
+    }
+    const int n = m_sDeclare.m_nNumber;
+    const int most = NapoleonRule::MOST_DECLARE_CARD_NUMBER;
+    // A standing declaration outside the suits (nobody has declared yet) is beaten by every
+    // suit at the same number.
+    const bool stronger = !IsSuit(m_sDeclare.m_eSuit) ||
+                          static_cast<int32_t>(eSuit) < static_cast<int32_t>(m_sDeclare.m_eSuit);
+    if (stronger) {
+        return (n < 0 || n > most) ? -1 : n;
+    }
+    if (n >= most || n + 1 < 0) {
+        return -1;
+    }
+    return n + 1;
+}
+
+void UI_Declare::SetNUMBER(int nNumber) {
+    m_nNumber = nNumber;
+    if (m_pNumberText != nullptr) {
+        m_pNumberText->SetText(
+            nNumber < 0
+                ? std::string(NO_NUMBER_TEXT)
+                : StringUtility::Convert(ConstString::Get(ConstString::E_STRING::NUMBER_OF_CARD),
+                                         {std::to_string(nNumber)}));
+    }
+    if (m_pDeclareButton != nullptr) {
+        m_pDeclareButton->SetActive(nNumber > 0);
+    }
+    if (m_pPassButton != nullptr) {
+        m_pPassButton->SetActive(!mustDeclare);
+    }
+}
+
+void UI_Declare::SetSUIT(Trump::E_SUIT eSuit) {
+    m_eSuit = eSuit;
+    ShowSuitOnToggles(eSuit);
+    SetNUMBER(GetLeastNumber(eSuit));
+}
+
+void UI_Declare::ShowSuitOnToggles(Trump::E_SUIT eSuit) {
+    m_bShowingSuit = true;
+    for (platform::Toggle* toggle : m_pToggles) {
+        if (toggle != nullptr) {
+            toggle->SetIsOnWithoutNotify(false);
+        }
+    }
+    if (IsSuit(eSuit)) {
+        if (platform::Toggle* toggle = m_pToggles[static_cast<std::size_t>(eSuit)]) {
+            toggle->SetIsOnWithoutNotify(true);
+        }
+    }
+    m_bShowingSuit = false;
+}
+
+void UI_Declare::SetDeclare(const S_Declare& sDeclare, bool bMustDeclare) {
+    m_sDeclare = sDeclare.Copy();
+    auto show = [](platform::Node* node, bool bActive) {
+        if (node != nullptr) {
+            node->SetActive(bActive);
+        }
+    };
+    if (IsLastSpade20()) {
+        // Nothing can beat it: passing is the only answer, whatever the turn's rule says.
+        show(m_pDeclareButton, false);
+        show(m_pPassButton, true);
+        show(m_pSuits, false);
+        show(m_pNumber, false);
+        show(m_pForcePassText, true);
+        return;
+    }
+    mustDeclare = bMustDeclare;
+    show(m_pForcePassText, false);
+    show(m_pSuits, true);
+    show(m_pNumber, true);
+    SetNUMBER(GetLeastNumber(m_eSuit));
+}
+
+void UI_Declare::ClearClickEvents() {
+    m_ClickDeclareEvents.RemoveAllListeners();
+    m_ClickPassEvents.RemoveAllListeners();
+}
+
+void UI_Declare::SetTimeRate(float fRate) {
+    if (m_pTime != nullptr) {
+        m_pTime->fill.amount = std::clamp(fRate, 0.0f, 1.0f);
+    }
+}
+
+void UI_Declare::ClickDeclare() {
+    if (IsLastSpade20()) {
+        return;
+    }
+    if (m_nNumber <= 0) {
+        // No legal number for the chosen suit: there is nothing to declare.
+        platform::Log::Error(std::to_string(m_nNumber) + "は不正");
+        return;
+    }
+    m_ClickDeclareEvents.Invoke();
+}
+
+void UI_Declare::ClickPass() {
+    m_ClickPassEvents.Invoke();
+}
+
+void UI_Declare::ClickSuitToggle() {
+    Trump::E_SUIT eSuit = Trump::E_SUIT::NUM;
+    for (int32_t i = SUIT_TOGGLE_NUM - 1; i >= 0; --i) {
+        const platform::Toggle* toggle = m_pToggles[static_cast<std::size_t>(i)];
+        if (toggle != nullptr && toggle->isOn()) {
+            eSuit = static_cast<Trump::E_SUIT>(i);
+            break;
+        }
+    }
+    if (eSuit != m_eSuit) {
+        SetSUIT(eSuit);
+    }
+}
+
+void UI_Declare::ClickInc() {
+    if (GetLeastNumber(m_eSuit) < 0) {
+        return;
+    }
+    SetNUMBER(std::min(m_nNumber + 1, NapoleonRule::MOST_DECLARE_CARD_NUMBER));
+}
+
+void UI_Declare::ClickDec() {
+    const int least = GetLeastNumber(m_eSuit);
+    if (least < 0) {
+        return;
+    }
+    SetNUMBER(std::max(m_nNumber - 1, least));
+}

@@ -1,0 +1,283 @@
+#include "table/UI_SelectAdjutantCard.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "framework/text/ConstString.h"
+#include "framework/utility/StringUtility.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "rules/NapoleonRule.h"
+#include "table/WidgetKit.h"
+
+namespace {
+
+constexpr const char* kPanel = "SafeArea/Panel";
+constexpr int kAce = 1;
+constexpr int kJack = 11;
+constexpr int kKing = 13;
+// The shortcut row with the Joker's button beside it.
+constexpr float kShortcut0X = 200.0f;
+constexpr float kShortcut0Width = 380.0f;
+
+bool IsSuit(Trump::E_SUIT eSuit) {
+    const auto value = static_cast<int32_t>(eSuit);
+    return value >= 0 && value < static_cast<int32_t>(Trump::E_SUIT::NUM);
+}
+
+void AddShortcut(platform::Node& row, const char* name, int index, const std::string& label) {
+    constexpr float third = 1.0f / 3.0f;
+    platform::Button& button = WidgetKit::AddButton(
+        row, name, {}, label, 19.0f, WidgetKit::BUTTON_ALT, SoundIDs::E_SE2D::SELECT);
+    platform::RectTransform& rt = button.node().rect();
+    rt.anchorMin = {third * static_cast<float>(index), 0.0f};
+    rt.anchorMax = {third * static_cast<float>(index + 1), 1.0f};
+    rt.pivot = {0.5f, 0.5f};
+    rt.sizeDelta = {-6.0f, 0.0f};
+    rt.anchoredPosition = {};
+}
+
+}  // namespace
+
+void UI_SelectAdjutantCard::Build(platform::Node& node) {
+    platform::Node& safe = WidgetKit::MakeWidgetRoot(node);
+    platform::Node& panel =
+        WidgetKit::AddImage(safe, "Panel", {{0.5f, 0.5f}, {540.0f, 370.0f}, {0.0f, 80.0f}},
+                            WidgetKit::PANEL, true)
+            .node();
+    WidgetKit::AddText(panel, "Text", {{0.5f, 1.0f}, {520.0f, 40.0f}, {0.0f, -8.0f}}, "", 26.0f);
+
+    platform::Node& inner =
+        WidgetKit::AddNode(panel, "Panel", {{0.5f, 1.0f}, {520.0f, 140.0f}, {0.0f, -54.0f}});
+    platform::Node& suits =
+        WidgetKit::AddNode(inner, "Suits", {{0.5f, 1.0f}, {440.0f, 60.0f}, {0.0f, 0.0f}});
+    auto& group = suits.AddComponent<platform::ToggleGroup>();
+    group.allowSwitchOff = false;
+    for (int32_t i = 0; i < SUIT_TOGGLE_NUM; ++i) {
+        WidgetKit::AddToggle(
+            suits, "Toggle" + std::to_string(i),
+            {{0.5f, 0.5f}, {100.0f, 56.0f}, {-165.0f + 110.0f * static_cast<float>(i), 0.0f}},
+            Trump::GetColorSuitString(static_cast<Trump::E_SUIT>(i)), 40.0f)
+            .SetGroup(&group);
+    }
+    platform::Node& number =
+        WidgetKit::AddNode(inner, "Number", {{0.5f, 1.0f}, {440.0f, 64.0f}, {0.0f, -70.0f}});
+    WidgetKit::AddText(number, "Text", {{0.5f, 0.5f}, {180.0f, 60.0f}, {}}, "", 40.0f);
+    WidgetKit::AddButton(number, "DecButton", {{0.5f, 0.5f}, {80.0f, 56.0f}, {-150.0f, 0.0f}},
+                         "\uFF0D", 34.0f, WidgetKit::BUTTON_ALT, SoundIDs::E_SE2D::SELECT);
+    WidgetKit::AddButton(number, "IncButton", {{0.5f, 0.5f}, {80.0f, 56.0f}, {150.0f, 0.0f}},
+                         "\uFF0B", 34.0f, WidgetKit::BUTTON_ALT, SoundIDs::E_SE2D::SELECT);
+
+    platform::Node& shortcuts =
+        WidgetKit::AddNode(panel, "Shortcuts", {{0.5f, 1.0f}, {540.0f, 52.0f}, {0.0f, -206.0f}});
+    platform::Node& row0 = WidgetKit::AddNode(
+        shortcuts, "ShortcutButton0",
+        {{0.0f, 0.5f}, {kShortcut0Width, 52.0f}, {kShortcut0X, 0.0f}, {0.5f, 0.5f}});
+    AddShortcut(row0, "Almighty", 0, ConstString::Get(ConstString::E_STRING::ALMIGHTY));
+    AddShortcut(row0, "FrontJack", 1, ConstString::Get(ConstString::E_STRING::FRONT_JACK));
+    AddShortcut(row0, "BackJack", 2, ConstString::Get(ConstString::E_STRING::BACK_JACK));
+    WidgetKit::AddButton(shortcuts, "ShortcutButton1",
+                         {{0.0f, 0.5f}, {140.0f, 52.0f}, {460.0f, 0.0f}, {0.5f, 0.5f}},
+                         ConstString::Get(ConstString::E_STRING::JOKER), 20.0f,
+                         WidgetKit::BUTTON_ALT, SoundIDs::E_SE2D::SELECT);
+
+    WidgetKit::AddButton(panel, "DecideButton", {{0.5f, 1.0f}, {500.0f, 58.0f}, {0.0f, -272.0f}},
+                         "", 24.0f);
+    WidgetKit::AddGauge(panel, "Time", {{0.5f, 0.0f}, {500.0f, 8.0f}, {0.0f, 12.0f}});
+
+    auto& picker = node.AddComponent<UI_SelectAdjutantCard>();
+    picker.Bind();
+    picker.SetSELECT_CARD_ID(picker.m_nSelectCardID);
+}
+
+void UI_SelectAdjutantCard::Bind() {
+    platform::Node* panel = node().Find(kPanel);
+    if (panel == nullptr) {
+        return;
+    }
+    for (int32_t i = 0; i < SUIT_TOGGLE_NUM; ++i) {
+        auto*& slot = m_pToggles[static_cast<std::size_t>(i)];
+        if (slot != nullptr) {
+            continue;
+        }
+        const std::string path = "Panel/Suits/Toggle" + std::to_string(i);
+        slot = WidgetKit::Get<platform::Toggle>(*panel, path.c_str());
+        if (slot != nullptr) {
+            slot->onValueChanged.AddListener([this](bool) {
+                if (!m_bShowingSuit) {
+                    ClickSuitToggle();
+                }
+            });
+        }
+    }
+    m_pTitle = WidgetKit::Get<platform::Text>(*panel, "Text");
+    m_pNumberText = WidgetKit::Get<platform::Text>(*panel, "Panel/Number/Text");
+    m_pDecideText = WidgetKit::Get<platform::Text>(*panel, "DecideButton/Text");
+    m_pShortcut0 = panel->Find("Shortcuts/ShortcutButton0");
+    m_pShortcut1 = panel->Find("Shortcuts/ShortcutButton1");
+    m_pTime = WidgetKit::Get<platform::Image>(*panel, "Time");
+    auto bindClick = [panel](const char* path, std::function<void()> action) {
+        if (auto* button = WidgetKit::Get<platform::Button>(*panel, path)) {
+            button->onClick.RemoveAllListeners();
+            button->onClick.AddListener(std::move(action));
+        }
+    };
+    bindClick("Panel/Number/IncButton", [this] { ClickInc(); });
+    bindClick("Panel/Number/DecButton", [this] { ClickDec(); });
+    bindClick("Shortcuts/ShortcutButton0/Almighty", [this] { ClickAlmighty(); });
+    bindClick("Shortcuts/ShortcutButton0/FrontJack", [this] { ClickFrontJack(); });
+    bindClick("Shortcuts/ShortcutButton0/BackJack", [this] { ClickBackJack(); });
+    bindClick("Shortcuts/ShortcutButton1", [this] { ClickJoker(); });
+    bindClick("DecideButton", [this] { ClickDecide(); });
+}
+
+platform::Toggle* UI_SelectAdjutantCard::GetSuitToggle(int32_t nIndex) const {
+    if (nIndex < 0 || nIndex >= SUIT_TOGGLE_NUM) {
+        return nullptr;
+    }
+    return m_pToggles[static_cast<std::size_t>(nIndex)];
+}
+
+std::string UI_SelectAdjutantCard::GetDecideButtonText(int32_t nCardID) {
+    const std::string name = Trump::GetColorSuitAndNumberName(nCardID);
+    if (NapoleonRule::IsNamedCard(nCardID)) {
+        return StringUtility::Convert(
+            ConstString::Get(ConstString::E_STRING::DECIDE_ADJUTANT_CARD_BUTTON_SPECIAL),
+            {name, NapoleonRule::GetSpecialCardName(nCardID)});
+    }
+    return StringUtility::Convert(
+        ConstString::Get(ConstString::E_STRING::DECIDE_ADJUTANT_CARD_BUTTON), {name});
+}
+
+void UI_SelectAdjutantCard::SetSELECT_CARD_ID(int32_t nCardID) {
+    if (!Trump::IsValidID(nCardID)) {
+        platform::Log::Error(std::to_string(nCardID) + "は不正");
+        return;
+    }
+    m_nSelectCardID = nCardID;
+    if (m_pNumberText != nullptr) {
+        m_pNumberText->SetText(Trump::IsJoker(nCardID)
+                                   ? ConstString::Get(ConstString::E_STRING::JOKER)
+                                   : Trump::GetNumberName(Trump::GetNumber(nCardID)));
+    }
+    ShowSuitOnToggles(Trump::GetSuit(nCardID));
+    if (m_pDecideText != nullptr) {
+        m_pDecideText->SetText(GetDecideButtonText(nCardID));
+    }
+}
+
+void UI_SelectAdjutantCard::ShowSuitOnToggles(Trump::E_SUIT eSuit) {
+    m_bShowingSuit = true;
+    for (platform::Toggle* toggle : m_pToggles) {
+        if (toggle != nullptr) {
+            toggle->SetIsOnWithoutNotify(false);
+        }
+    }
+    if (IsSuit(eSuit)) {
+        if (platform::Toggle* toggle = m_pToggles[static_cast<std::size_t>(eSuit)]) {
+            toggle->SetIsOnWithoutNotify(true);
+        }
+    }
+    m_bShowingSuit = false;
+}
+
+void UI_SelectAdjutantCard::Setup(Trump::E_SUIT eSuit) {
+    m_eTrumpSuit = eSuit;
+    if (m_pTitle != nullptr) {
+        m_pTitle->SetText(StringUtility::Convert(
+            ConstString::Get(ConstString::E_STRING::ADJUTANT_CARD_WINDOW_TITLE),
+            {Trump::GetColorSuitString(eSuit)}));
+    }
+    const bool bJoker = NapoleonRule::USE_JOKER();
+    if (m_pShortcut1 != nullptr) {
+        m_pShortcut1->SetActive(bJoker);
+    }
+    if (m_pShortcut0 != nullptr) {
+        m_pShortcut0->rect().sizeDelta.x = bJoker ? kShortcut0Width : SHORTCUT_WIDE_WIDTH;
+        m_pShortcut0->rect().anchoredPosition.x = bJoker ? kShortcut0X : SHORTCUT_WIDE_X;
+    }
+}
+
+void UI_SelectAdjutantCard::SetTimeRate(float fRate) {
+    if (m_pTime != nullptr) {
+        m_pTime->fill.amount = std::clamp(fRate, 0.0f, 1.0f);
+    }
+}
+
+void UI_SelectAdjutantCard::ClickAlmighty() {
+    SetSELECT_CARD_ID(NapoleonRule::GetAlmighty());
+}
+
+void UI_SelectAdjutantCard::ClickJoker() {
+    SetSELECT_CARD_ID(Trump::GetJokerID());
+}
+
+void UI_SelectAdjutantCard::ClickFrontJack() {
+    if (!IsSuit(m_eTrumpSuit)) {
+        platform::Log::Error(NameOf(m_eTrumpSuit) + "は無効");
+        return;
+    }
+    SetSELECT_CARD_ID(Trump::GetID(m_eTrumpSuit, kJack));
+}
+
+void UI_SelectAdjutantCard::ClickBackJack() {
+    if (!IsSuit(m_eTrumpSuit)) {
+        platform::Log::Error(NameOf(m_eTrumpSuit) + "は無効");
+        return;
+    }
+    SetSELECT_CARD_ID(Trump::GetID(Trump::GetOtherSuitSameColor(m_eTrumpSuit), kJack));
+}
+
+void UI_SelectAdjutantCard::ClickInc() {
+    const int32_t id = m_nSelectCardID;
+    if (Trump::IsJoker(id)) {
+        SetSELECT_CARD_ID(NapoleonRule::GetAlmighty());
+        return;
+    }
+    const int number = Trump::GetNumber(id);
+    SetSELECT_CARD_ID(Trump::GetID(Trump::GetSuit(id), number == kKing ? kAce : number + 1));
+}
+
+void UI_SelectAdjutantCard::ClickDec() {
+    const int32_t id = m_nSelectCardID;
+    if (Trump::IsJoker(id)) {
+        SetSELECT_CARD_ID(NapoleonRule::GetAlmighty());
+        return;
+    }
+    const int number = Trump::GetNumber(id);
+    SetSELECT_CARD_ID(Trump::GetID(Trump::GetSuit(id), number == kAce ? kKing : number - 1));
+}
+
+void UI_SelectAdjutantCard::ClickSuitToggle() {
+    Trump::E_SUIT eSuit = Trump::E_SUIT::NUM;
+    for (int32_t i = SUIT_TOGGLE_NUM - 1; i >= 0; --i) {
+        const platform::Toggle* toggle = m_pToggles[static_cast<std::size_t>(i)];
+        if (toggle != nullptr && toggle->isOn()) {
+            eSuit = static_cast<Trump::E_SUIT>(i);
+            break;
+        }
+    }
+    const int32_t id = m_nSelectCardID;
+    if (Trump::IsJoker(id)) {
+        if (eSuit != Trump::E_SUIT::NUM) {
+            SetSELECT_CARD_ID(Trump::GetID(eSuit, kAce));
+        }
+        return;
+    }
+    const Trump::E_SUIT current = Trump::GetSuit(id);
+    if (eSuit == Trump::E_SUIT::NUM) {
+        // A suit cannot be switched off: show the chosen card's suit again.
+        ShowSuitOnToggles(current);
+        return;
+    }
+    if (eSuit != current) {
+        SetSELECT_CARD_ID(Trump::GetID(eSuit, Trump::GetNumber(id)));
+    }
+}
+
+void UI_SelectAdjutantCard::ClickDecide() {
+    m_ClickDecideEvents.Invoke();
+}

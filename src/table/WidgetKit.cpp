@@ -1,0 +1,109 @@
+#include "table/WidgetKit.h"
+
+#include "framework/singleton/AdjustToSafeArea.h"
+#include "framework/sound/ClickPlaySE2D.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Effects.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+platform::Node& WidgetKit::MakeWidgetRoot(platform::Node& widget) {
+    Stretch(widget);
+    platform::Node& safe = widget.AddChild("SafeArea");
+    Stretch(safe);
+    safe.AddComponent<AdjustToSafeArea>();
+    return safe;
+}
+
+void WidgetKit::Stretch(platform::Node& node) {
+    node.rect().Stretch();
+}
+
+void WidgetKit::PlaceNode(platform::Node& node, const Place& place) {
+    platform::RectTransform& rt = node.rect();
+    rt.anchorMin = place.anchor;
+    rt.anchorMax = place.anchor;
+    rt.pivot = place.pivot.x < 0.0f ? place.anchor : place.pivot;
+    rt.sizeDelta = place.size;
+    rt.anchoredPosition = place.position;
+}
+
+platform::Node& WidgetKit::AddNode(platform::Node& parent, const std::string& name,
+                                   const Place& place) {
+    platform::Node& node = parent.AddChild(name);
+    PlaceNode(node, place);
+    return node;
+}
+
+platform::Image& WidgetKit::AddImage(platform::Node& parent, const std::string& name,
+                                     const Place& place, platform::Color color, bool bRaycast) {
+    platform::Node& node = AddNode(parent, name, place);
+    auto& image = node.AddComponent<platform::Image>();
+    image.color = color;
+    image.raycastTarget = bRaycast;
+    return image;
+}
+
+platform::Text& WidgetKit::AddText(platform::Node& parent, const std::string& name,
+                                   const Place& place, const std::string& text, float fontSize,
+                                   platform::Color color, platform::TextAlign align,
+                                   platform::TextVAlign valign) {
+    platform::Node& node = AddNode(parent, name, place);
+    auto& label = node.AddComponent<platform::Text>();
+    label.SetText(text);
+    label.SetFontSize(fontSize);
+    label.SetColor(color);
+    label.SetAlignment(align, valign);
+    return label;
+}
+
+platform::Button& WidgetKit::AddButton(platform::Node& parent, const std::string& name,
+                                       const Place& place, const std::string& label, float fontSize,
+                                       platform::Color color, SoundIDs::E_SE2D eSound) {
+    platform::Node& node = AddNode(parent, name, place);
+    auto& image = node.AddComponent<platform::Image>();
+    image.color = color;
+    auto& button = node.AddComponent<platform::Button>();
+    button.targetGraphic = &image;
+    node.AddComponent<ClickPlaySE2D>().m_eID = eSound;
+    platform::Text& text =
+        AddText(node, "Text", {{0.5f, 0.5f}, place.size, {}}, label, fontSize, WHITE);
+    text.node().rect().Stretch();
+    return button;
+}
+
+platform::Toggle& WidgetKit::AddToggle(platform::Node& parent, const std::string& name,
+                                       const Place& place, const std::string& label,
+                                       float fontSize) {
+    platform::Node& node = AddNode(parent, name, place);
+    auto& frame = node.AddComponent<platform::Image>();
+    frame.color = WHITE;
+    auto& toggle = node.AddComponent<platform::Toggle>();
+    toggle.targetGraphic = &frame;
+    node.AddComponent<ClickPlaySE2D>().m_eID = SoundIDs::E_SE2D::SELECT;
+    platform::Image& mark = AddImage(node, "Checkmark", {}, TOGGLE_ON);
+    mark.node().rect().Stretch();
+    mark.node().rect().sizeDelta = {-8.0f, -8.0f};
+    toggle.checkmark = &mark.node();
+    platform::Text& text = AddText(node, "Label", {}, label, fontSize, INK);
+    text.node().rect().Stretch();
+    return toggle;
+}
+
+platform::Image& WidgetKit::AddGauge(platform::Node& parent, const std::string& name,
+                                     const Place& place) {
+    platform::Image& gauge = AddImage(parent, name, place, GAUGE);
+    gauge.fill.method = platform::ImageFill::Method::Horizontal;
+    gauge.fill.amount = 0.0f;
+    return gauge;
+}
+
+platform::OutlineEffect& WidgetKit::AddOutline(platform::Node& node, platform::Color color,
+                                               float distance, int number) {
+    auto& outline = node.AddComponent<platform::OutlineEffect>();
+    outline.m_EffectColor = color;
+    outline.m_EffectDistance = distance;
+    outline.m_nEffectNumber = number;
+    return outline;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <string>
+
+#include "framework/sound/SoundIDs.h"
+#include "platform/core/Color.h"
+#include "platform/core/Vector.h"
+#include "platform/engine/Node.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Effects.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/Toggle.h"
+
+// Building blocks of the table widgets' sub-trees and the table's colours. Every block is a
+// named child node placed by anchor (a fraction of the parent), size and anchored position; the
+// pivot sits at the anchor unless given.
+class WidgetKit {
+public:
+    struct Place {
+        platform::Vector2 anchor{0.5f, 0.5f};
+        platform::Vector2 size{100.0f, 100.0f};
+        platform::Vector2 position{};
+        platform::Vector2 pivot{-1.0f, -1.0f};  // negative: the anchor
+    };
+
+    // The table's palette.
+    static constexpr platform::Color FELT{0.07f, 0.36f, 0.20f, 1.0f};
+    static constexpr platform::Color FELT_EDGE{0.05f, 0.27f, 0.15f, 1.0f};
+    static constexpr platform::Color PANEL{0.97f, 0.96f, 0.92f, 0.97f};
+    static constexpr platform::Color PANEL_FRAME{0.55f, 0.42f, 0.18f, 1.0f};
+    static constexpr platform::Color INK{0.13f, 0.13f, 0.13f, 1.0f};
+    static constexpr platform::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr platform::Color SHADE{0.0f, 0.0f, 0.0f, 0.45f};
+    static constexpr platform::Color CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
+    static constexpr platform::Color BUTTON{0.16f, 0.45f, 0.78f, 1.0f};
+    static constexpr platform::Color BUTTON_ALT{0.55f, 0.55f, 0.58f, 1.0f};
+    static constexpr platform::Color BUTTON_WARN{0.78f, 0.30f, 0.22f, 1.0f};
+    static constexpr platform::Color GAUGE{0.95f, 0.62f, 0.12f, 1.0f};
+    static constexpr platform::Color TOGGLE_ON{1.0f, 0.85f, 0.35f, 1.0f};
+
+    // Makes the widget's node fill its parent and gives it the child "SafeArea" (fitted to the
+    // screen's safe area), which it returns.
+    static platform::Node& MakeWidgetRoot(platform::Node& widget);
+    static void Stretch(platform::Node& node);
+    static void PlaceNode(platform::Node& node, const Place& place);
+
+    static platform::Node& AddNode(platform::Node& parent, const std::string& name,
+                                   const Place& place);
+    // A solid colour; it catches the pointer only when asked (a blocker or a panel).
+    static platform::Image& AddImage(platform::Node& parent, const std::string& name,
+                                     const Place& place, platform::Color color,
+                                     bool bRaycast = false);
+    static platform::Text& AddText(platform::Node& parent, const std::string& name,
+                                   const Place& place, const std::string& text, float fontSize,
+                                   platform::Color color = INK,
+                                   platform::TextAlign align = platform::TextAlign::Center,
+                                   platform::TextVAlign valign = platform::TextVAlign::Middle);
+    // A button: its image (colour), a label child "Text" and a click sound.
+    static platform::Button& AddButton(platform::Node& parent, const std::string& name,
+                                       const Place& place, const std::string& label, float fontSize,
+                                       platform::Color color = BUTTON,
+                                       SoundIDs::E_SE2D eSound = SoundIDs::E_SE2D::DECIDE);
+    // A toggle: its frame image, a checkmark child "Checkmark" (a highlight behind the label)
+    // and a label child "Label".
+    static platform::Toggle& AddToggle(platform::Node& parent, const std::string& name,
+                                       const Place& place, const std::string& label,
+                                       float fontSize);
+    // A thin horizontal gauge filled from the left (the thinking-time gauges).
+    static platform::Image& AddGauge(platform::Node& parent, const std::string& name,
+                                     const Place& place);
+    static platform::OutlineEffect& AddOutline(platform::Node& node, platform::Color color,
+                                               float distance, int number);
+
+    // A component of type T on the node at a path below `from` (none when either is missing).
+    template <class T>
+    static T* Get(const platform::Node& from, const char* path) {
+        platform::Node* node = from.Find(path);
+        return node != nullptr ? node->GetComponent<T>() : nullptr;
+    }
+};
