@@ -69,19 +69,16 @@ std::string UI_Card::GetCardSpriteName(int32_t nCardID) {
     if (Trump::IsJoker(nCardID)) {
         return "x01";
     }
-    const Trump::E_SUIT eSuit = Trump::GetSuit(nCardID);
+    // An identifier outside the deck has no suit of its own; it gets no picture.
+    const Trump::E_SUIT eSuit =
+        Trump::IsValidID(nCardID) ? Trump::GetSuit(nCardID) : Trump::E_SUIT::NUM;
     const char letter = SuitLetter(eSuit);
-    std::string name;
     if (letter == '\0') {
         platform::Log::Error(NameOf(eSuit) + "は不正");
-    } else {
-        name.push_back(letter);
+        return {};
     }
     const int number = Trump::GetNumber(nCardID);
-    if (number < 10) {
-        name.push_back('0');
-    }
-    return name + std::to_string(number);
+    return std::string(1, letter) + (number < 10 ? "0" : "") + std::to_string(number);
 }
 
 void UI_Card::Awake() {

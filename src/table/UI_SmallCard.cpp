@@ -18,6 +18,9 @@ std::string UI_SmallCard::GetSmallCardSpriteName(int32_t nCardID) {
         return {};
     }
     const std::string face = UI_Card::GetCardSpriteName(nCardID);
+    if (face.empty()) {
+        return {};
+    }
     const int number = Trump::GetNumber(nCardID);
     if (number == 1 || number >= 10) {
         return face + "-s";
