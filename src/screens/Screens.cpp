@@ -1,0 +1,7 @@
+#include "screens/Screens.h"
+
+void Screens::RegisterAll(platform::Engine& engine) {
+    engine.RegisterScene("Initialize", &Screens::BuildInitialize);
+    engine.RegisterScene("Title", &Screens::BuildTitle);
+    engine.RegisterScene("Menu", &Screens::BuildMenu);
+}
