@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Color.h"
+#include "platform/core/Vector.h"
+
+namespace platform {
+class Button;
+class Node;
+class Text;
+}  // namespace platform
+
+// The build steps the two tutorial screens share: a felt-coloured canvas, a widget root with
+// its safe area, captions and buttons that play the decide sound.
+class TutorialSceneLayout {
+public:
+    static constexpr platform::Color BACKGROUND{0.07f, 0.36f, 0.20f, 1.0f};
+    static constexpr platform::Color PANEL{0.97f, 0.96f, 0.92f, 0.97f};
+    static constexpr platform::Color INK{0.13f, 0.13f, 0.13f, 1.0f};
+    static constexpr platform::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+
+    // The scene's top-level "Canvas" filling the screen, painted with the background.
+    static platform::Node& Canvas(platform::Node& root);
+    // A child filling its parent with its own "SafeArea", which is returned.
+    static platform::Node& WidgetRoot(platform::Node& parent, const std::string& name);
+    static platform::Text& AddText(platform::Node& parent, const std::string& name,
+                                   const std::string& text, platform::Vector2 size,
+                                   platform::Vector2 position, float fontSize,
+                                   platform::Color color);
+    static platform::Button& AddButton(platform::Node& parent, const std::string& name,
+                                       const std::string& label, platform::Vector2 size,
+                                       platform::Vector2 position, std::function<void()> onClick);
+};
