@@ -59,6 +59,9 @@ int HexDigit(char c) {
 
 std::optional<Color> ParseHex(std::string_view hex) {
     std::array<int, 8> digits{};
+    if (hex.size() > digits.size()) {
+        return std::nullopt;
+    }
     for (std::size_t i = 0; i < hex.size(); ++i) {
         digits[i] = HexDigit(hex[i]);
         if (digits[i] < 0) {
