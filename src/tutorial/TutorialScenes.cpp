@@ -1,0 +1,10 @@
+#include "tutorial/TutorialScenes.h"
+
+#include "platform/engine/Engine.h"
+#include "tutorial/TutorialControl.h"
+#include "tutorial/TutorialResultControl.h"
+
+void TutorialScenes::Register(platform::Engine& engine) {
+    engine.RegisterScene(TutorialControl::SCENE_NAME, &TutorialControl::Build);
+    engine.RegisterScene(TutorialResultControl::SCENE_NAME, &TutorialResultControl::Build);
+}
