@@ -4,4 +4,5 @@ void Screens::RegisterAll(platform::Engine& engine) {
     engine.RegisterScene("Initialize", &Screens::BuildInitialize);
     engine.RegisterScene("Title", &Screens::BuildTitle);
     engine.RegisterScene("Menu", &Screens::BuildMenu);
+    engine.RegisterScene("Config", &Screens::BuildConfig);
 }
