@@ -1,4 +1,5 @@
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,15 +129,10 @@ TEST_F(DealAnimationTest, DealGoesRoundFromTheGivenSeatAndReportsEveryLanding) {
 
 TEST_F(DealAnimationTest, CardsLandWhereTheyWereSentOthersShrinkAndFade) {
     UI_Dealing& dealing = NewDealing();
-    // The user's first card (the fourth dealt from seat 2) lands on hand slot 0.
-    std::map<int32_t, platform::Vector2> endScreen;
     std::map<int32_t, platform::Color> endColor;
     std::map<int32_t, float> endScale;
     dealing.StartAnimation(2);
-    Frames(1);
-    for (int n = 0; n < 4; ++n) {
-        Frames(6);
-    }
+    Frames(25);  // four cards on their way, the fourth to the user
     for (platform::Node* clone : Clones(dealing)) {
         auto* card = clone->GetComponent<UI_DealingCard>();
         endScale[card->m_nID] = card->m_fEndScale;
@@ -146,13 +142,18 @@ TEST_F(DealAnimationTest, CardsLandWhereTheyWereSentOthersShrinkAndFade) {
     EXPECT_EQ(endColor[0], (platform::Color{1, 1, 1, 1}));
     EXPECT_FLOAT_EQ(endScale[3], 0.7f);
     EXPECT_EQ(endColor[3], (platform::Color{1, 1, 1, 0}));
-    // The user's card ends at the first hand point.
-    platform::Node* userCard = dealing.node().FindChild("3");
-    ASSERT_NE(userCard, nullptr);
+    // The user's first card (the fourth dealt) lands on the first hand point.
+    std::optional<platform::Vector2> at;
+    dealing.m_OnCardEndAnimation.AddListener([&](int32_t pos) {
+        platform::Node* userCard = dealing.node().FindChild("3");
+        if (pos == 0 && !at && userCard != nullptr) {
+            at = userCard->rect().ScreenCenter();
+        }
+    });
     Frames(60);
-    const platform::Vector2 at = userCard->rect().ScreenCenter();
-    EXPECT_NEAR(at.x, 53.0f, 1e-2f);
-    EXPECT_NEAR(at.y, 150.0f, 1e-2f);
+    ASSERT_TRUE(at.has_value());
+    EXPECT_NEAR(at->x, 53.0f, 1e-2f);
+    EXPECT_NEAR(at->y, 150.0f, 1e-2f);
 }
 
 TEST_F(DealAnimationTest, SkipStopsTheDealAtOnceAndNothingLandsAfterwards) {
