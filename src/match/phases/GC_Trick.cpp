@@ -30,6 +30,7 @@
 #include "table/UI_MyInfo.h"
 #include "table/UI_OtherInfos.h"
 #include "table/UI_ShowWinCard.h"
+#include "table/UI_TutorialMessage.h"
 #include "table/UIs.h"
 
 namespace {
@@ -355,14 +356,18 @@ void GC_Trick::MoveSelection(int nStep) {
 }
 
 void GC_Trick::HandleKeys() {
-    if (!m_bEnableClick || platform::Selectable::Focused() != nullptr) {
+    if (!m_bEnableClick || m_UIs->m_UI_Menu->node().activeInHierarchy() ||
+        m_UIs->m_UI_TutorialMessage->node().activeInHierarchy()) {
         return;
     }
-    UI_Menu& menu = *m_UIs->m_UI_Menu;
-    if (menu.node().activeInHierarchy()) {
+    const std::vector<platform::Key>& keys = platform::Input::KeysDown();
+    if (keys.empty()) {
         return;
     }
-    for (platform::Key key : platform::Input::KeysDown()) {
+    // On the user's turn the arrows walk the legal cards, not the widgets: whatever the focus
+    // navigator did with this frame's keys is taken back.
+    platform::Selectable::ClearFocus();
+    for (platform::Key key : keys) {
         switch (key) {
             case platform::Key::Left:
             case platform::Key::Up:
