@@ -58,7 +58,7 @@ std::string NameOf(UI_Card::E_STATE eState) {
 }
 
 void UI_Card::Build(platform::Node& node) {
-    node.rect().sizeDelta = {96.0f, 134.4f};
+    node.rect().sizeDelta = {100.0f, 140.0f};
     auto& image = node.AddComponent<platform::Image>();
     image.raycastTarget = false;
     image.drawWithoutSprite = false;

@@ -21,7 +21,7 @@ platform::Color Lerp(platform::Color a, platform::Color b, float t) {
 }  // namespace
 
 void UI_DealingCard::Build(platform::Node& node) {
-    node.rect().sizeDelta = {96.0f, 134.4f};
+    node.rect().sizeDelta = {100.0f, 140.0f};
     auto& image = node.AddComponent<platform::Image>();
     image.raycastTarget = false;
     image.drawWithoutSprite = false;

@@ -25,7 +25,7 @@ UI_FieldCard::~UI_FieldCard() {
 }
 
 void UI_FieldCard::Build(platform::Node& node) {
-    node.rect().sizeDelta = {96.0f, 134.4f};
+    node.rect().sizeDelta = {100.0f, 140.0f};
     auto& image = node.AddComponent<platform::Image>();
     image.raycastTarget = false;
     image.drawWithoutSprite = false;

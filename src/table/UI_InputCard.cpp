@@ -5,7 +5,7 @@
 #include "table/UI_InputRow.h"
 
 void UI_InputCard::Build(platform::Node& node) {
-    node.rect().sizeDelta = {96.0f, 134.4f};
+    node.rect().sizeDelta = {100.0f, 140.0f};
     auto& image = node.AddComponent<platform::Image>();
     image.drawWithoutSprite = false;
     auto& button = node.AddComponent<platform::Button>();

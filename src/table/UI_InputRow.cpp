@@ -23,10 +23,10 @@ void CopyPlacement(const platform::RectTransform& from, platform::RectTransform&
 }  // namespace
 
 void UI_InputRow::Build(platform::Node& node) {
-    // A strip as wide as the hand, standing on its anchored y.
+    // A strip as wide as the hand, centred on its anchored y above the hand's bottom edge.
     node.rect().anchorMin = {0.0f, 0.0f};
     node.rect().anchorMax = {1.0f, 0.0f};
-    node.rect().pivot = {0.5f, 0.0f};
+    node.rect().pivot = {0.5f, 0.5f};
     node.rect().sizeDelta = {0.0f, 140.0f};
     platform::Node& slot = node.AddChild("Button");
     UI_InputCard::Build(slot);
