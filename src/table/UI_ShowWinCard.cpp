@@ -4,7 +4,9 @@
 #include "platform/ui/Text.h"
 
 void UI_ShowWinCard::Build(platform::Node& node) {
-    node.rect().SetFixed({0.5f, 0.5f}, {520.0f, 40.0f}, {0.0f, POSITION_Y_SINGLE_LINE});
+    // Hangs from the top edge: its two heights differ by the second row of a top seat panel.
+    node.rect().SetFixed({0.5f, 1.0f}, {520.0f, 40.0f}, {0.0f, POSITION_Y_SINGLE_LINE});
+    node.rect().pivot = {0.5f, 0.5f};
     auto& band = node.AddComponent<platform::Image>();
     band.color = {0.0f, 0.0f, 0.0f, 0.45f};
     band.raycastTarget = false;

@@ -16,8 +16,8 @@ public:
 
     platform::Text* text = nullptr;  // non-owning; the child "Text"
 
-    // Builds the caption on an empty node: a translucent band with the label "Text". The
-    // node's own anchored y is what SetPosition moves: anchor it at the canvas centre.
+    // Builds the caption on an empty node: a translucent band with the label "Text", anchored
+    // at the top centre of its parent. The node's own anchored y is what SetPosition moves.
     static void Build(platform::Node& node);
 
     void Clear();
