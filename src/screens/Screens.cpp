@@ -5,4 +5,5 @@ void Screens::RegisterAll(platform::Engine& engine) {
     engine.RegisterScene("Title", &Screens::BuildTitle);
     engine.RegisterScene("Menu", &Screens::BuildMenu);
     engine.RegisterScene("Config", &Screens::BuildConfig);
+    engine.RegisterScene("RuleConfig", &Screens::BuildRuleConfig);
 }

@@ -166,6 +166,7 @@ TEST_F(StartScreensTest, MenuButtonsLeadToTheirScenesAndReport) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
+        VariableManager::instance().m_bMainMenu = true;
         Open("Menu");
         if (c.other) {
             ASSERT_TRUE(driver.Tap(Screens::PATH_MENU_OTHER));
