@@ -88,6 +88,10 @@ void GC_Declaration::CallDeclare() {
 }
 
 void GC_Declaration::CallPass() {
+    // The widget offers no pass when declaring is compulsory; nothing else may pass either.
+    if (m_GameInfo->IsMustDeclare()) {
+        return;
+    }
     m_UIs->m_UI_MyInfo->SetDeclare(true, ConstString::Get(ConstString::E_STRING::CALL_PASS));
     m_UIs->m_UI_Declare->node().SetActive(false);
     const S_Declare pass;

@@ -125,7 +125,9 @@ platform::Task GC_EndGame::PhaseTask() {
     }
     m_bDone = true;
     if (IsTutorial()) {
-        LeaveTable("TutorialResult");
+        // The course that plays a whole match ends here; its clear flag is kept like the
+        // other courses' flags.
+        TutorialManager::FinishCourse();
         co_return;
     }
     gcPrint("ゲーム結果を保存");

@@ -65,8 +65,9 @@ platform::Task GC_Result::TakeScreenShot(const std::string& path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     // The flag outlives this phase should the scene go before the capture reports back.
     auto done = std::make_shared<bool>(false);
+    m_pShotDone = done;
     capture->CaptureNextFrame(path, false, false, [done](bool) { *done = true; });
-    co_await platform::WaitUntil{[done] { return *done; }};
+    co_await platform::WaitUntil{[this] { return *m_pShotDone; }};
 }
 
 platform::Task GC_Result::PhaseTask() {

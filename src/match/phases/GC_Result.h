@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "match/ResultData.h"
@@ -22,4 +23,5 @@ protected:
 
 private:
     platform::Task TakeScreenShot(const std::string& path);
+    std::shared_ptr<bool> m_pShotDone = std::make_shared<bool>(false);
 };

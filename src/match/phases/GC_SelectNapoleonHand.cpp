@@ -291,7 +291,8 @@ platform::Task GC_SelectNapoleonHand::DropAnimation(bool bSkip) {
             drop.node().SetActive(true);
             UI_DropCards::GetParam param;
             param.user = true;
-            std::vector<int32_t> indices;
+            std::vector<int32_t>& indices = m_DropIndices;
+            indices.clear();
             for (int32_t nCardID : m_SelectedDiscardCards) {
                 const auto it = std::find(m_SelectHand.begin(), m_SelectHand.end(), nCardID);
                 const auto index = static_cast<int32_t>(it - m_SelectHand.begin());
@@ -305,16 +306,18 @@ platform::Task GC_SelectNapoleonHand::DropAnimation(bool bSkip) {
                 PlayTableSE(E_SE::CARD_TURN_OVER);
                 co_await platform::WaitForSeconds{0.05f * m_fGameSpeedRate};
             }
-            co_await platform::WaitUntil{[&input, indices] {
-                return std::all_of(indices.begin(), indices.end(), [&input](int32_t i) {
-                    const UI_InputCard* card = input.GetInputCard(i);
+            // Only the phase is captured: g++ 12 mishandles captured containers in awaited
+            // temporaries.
+            co_await platform::WaitUntil{[this] {
+                return std::all_of(m_DropIndices.begin(), m_DropIndices.end(), [this](int32_t i) {
+                    const UI_InputCard* card = m_UIs->m_UI_Input->GetInputCard(i);
                     return card == nullptr || card->IsBack();
                 });
             }};
-            param.onStart = [this, indices](int32_t i) {
-                if (i >= 0 && i < static_cast<int32_t>(indices.size())) {
-                    if (UI_InputCard* card =
-                            m_UIs->m_UI_Input->GetInputCard(indices[static_cast<std::size_t>(i)])) {
+            param.onStart = [this](int32_t i) {
+                if (i >= 0 && i < static_cast<int32_t>(m_DropIndices.size())) {
+                    if (UI_InputCard* card = m_UIs->m_UI_Input->GetInputCard(
+                            m_DropIndices[static_cast<std::size_t>(i)])) {
                         card->node().SetActive(false);
                     }
                 }

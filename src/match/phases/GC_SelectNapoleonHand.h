@@ -49,4 +49,5 @@ private:
     void PrepareHumanSelection();
     void HandleKeys();
     bool m_bHumanSelecting = false;
+    std::vector<int32_t> m_DropIndices;  // hand slots of the discards, in selection order
 };

@@ -97,11 +97,15 @@ protected:
     GameInfo& Info() const { return Active<GameInfoHolder>()->Get(); }
 
     bool RunUntil(const std::function<bool()>& pred, bool bActForUser = true) {
+        // The condition is looked at before the user acts, so a test can stop at a turn.
         return m_Driver.RunUntil([&] {
+            if (pred()) {
+                return true;
+            }
             if (bActForUser) {
                 ActForUser();
             }
-            return pred();
+            return false;
         });
     }
     bool RunToEnd() {
@@ -138,14 +142,17 @@ protected:
         if (GC_Declaration* phase = Active<GC_Declaration>()) {
             if (phase->PHASE() == GC_Declaration::E_PHASE::eWaiting &&
                 uis->m_UI_Declare->node().activeInHierarchy()) {
-                if (phase->m_LastDeclare.IsSpade20() || !Info().IsMustDeclare()) {
+                if (phase->m_LastDeclare.IsSpade20() ||
+                    (!m_bUserDeclares && !Info().IsMustDeclare())) {
                     uis->m_UI_Declare->ClickPass();
                 } else {
                     uis->m_UI_Declare->ClickDeclare();
                 }
             }
             if (phase->PHASE() == GC_Declaration::E_PHASE::eReset_Wait && m_bAcceptRedeal) {
+                // Between frames the scene is replaced at once: nothing of it may be used after.
                 uis->m_UI_OK_Button->GetClickYesEvent().Invoke();
+                return;
             }
         }
         if (uis->m_UI_SelectAdjutantCard->node().activeInHierarchy()) {
@@ -188,6 +195,7 @@ protected:
     std::vector<std::string> m_Left;
     std::vector<std::string> m_Events;
     bool m_bAcceptRedeal = true;
+    bool m_bUserDeclares = false;
 
 private:
     std::shared_ptr<platform::PreferencesStore> m_PreviousStore;
