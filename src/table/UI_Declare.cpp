@@ -30,13 +30,13 @@ UI_Declare::UI_Declare() : m_nNumber(NapoleonRule::LEAST_DECLARE_CARD_NUMBER()) 
 void UI_Declare::Build(platform::Node& node) {
     platform::Node& safe = WidgetKit::MakeWidgetRoot(node);
     platform::Image& panelImage = WidgetKit::AddImage(
-        safe, "Panel", {{0.5f, 0.0f}, {500.0f, 280.0f}, {0.0f, 410.0f}}, WidgetKit::PANEL, true);
+        safe, "Panel", {{0.5f, 0.0f}, {500.0f, 250.0f}, {0.0f, 410.0f}}, WidgetKit::PANEL, true);
     platform::Node& panel = panelImage.node();
-    WidgetKit::AddText(panel, "Title", {{0.5f, 1.0f}, {480.0f, 34.0f}, {0.0f, -6.0f}},
+    WidgetKit::AddText(panel, "Title", {{0.5f, 1.0f}, {480.0f, 30.0f}, {0.0f, -4.0f}},
                        "切り札と枚数を選んでください", 22.0f);
 
     platform::Node& suits =
-        WidgetKit::AddNode(panel, "Suits", {{0.5f, 1.0f}, {440.0f, 60.0f}, {0.0f, -44.0f}});
+        WidgetKit::AddNode(panel, "Suits", {{0.5f, 1.0f}, {440.0f, 60.0f}, {0.0f, -36.0f}});
     auto& group = suits.AddComponent<platform::ToggleGroup>();
     group.allowSwitchOff = false;
     for (int32_t i = 0; i < SUIT_TOGGLE_NUM; ++i) {
@@ -48,7 +48,7 @@ void UI_Declare::Build(platform::Node& node) {
     }
 
     platform::Node& number =
-        WidgetKit::AddNode(panel, "Number", {{0.5f, 1.0f}, {440.0f, 60.0f}, {0.0f, -114.0f}});
+        WidgetKit::AddNode(panel, "Number", {{0.5f, 1.0f}, {440.0f, 60.0f}, {0.0f, -98.0f}});
     WidgetKit::AddText(number, "Text", {{0.5f, 0.5f}, {200.0f, 56.0f}, {}}, "", 38.0f);
     WidgetKit::AddButton(number, "DecButton", {{0.5f, 0.5f}, {80.0f, 56.0f}, {-150.0f, 0.0f}},
                          "\uFF0D", 34.0f, WidgetKit::BUTTON_ALT, SoundIDs::E_SE2D::SELECT);
@@ -56,7 +56,7 @@ void UI_Declare::Build(platform::Node& node) {
                          "\uFF0B", 34.0f, WidgetKit::BUTTON_ALT, SoundIDs::E_SE2D::SELECT);
 
     platform::Node& buttons =
-        WidgetKit::AddNode(panel, "Buttons", {{0.5f, 1.0f}, {460.0f, 60.0f}, {0.0f, -188.0f}});
+        WidgetKit::AddNode(panel, "Buttons", {{0.5f, 1.0f}, {460.0f, 60.0f}, {0.0f, -160.0f}});
     WidgetKit::AddButton(buttons, "DeclareButton", {{0.5f, 0.5f}, {210.0f, 56.0f}, {-115.0f, 0.0f}},
                          "宣言", 26.0f);
     WidgetKit::AddButton(buttons, "PassButton", {{0.5f, 0.5f}, {210.0f, 56.0f}, {115.0f, 0.0f}},
@@ -64,7 +64,7 @@ void UI_Declare::Build(platform::Node& node) {
                          WidgetKit::BUTTON_WARN);
 
     platform::Text& force =
-        WidgetKit::AddText(panel, "ForcePassText", {{0.5f, 1.0f}, {460.0f, 130.0f}, {0.0f, -44.0f}},
+        WidgetKit::AddText(panel, "ForcePassText", {{0.5f, 1.0f}, {460.0f, 120.0f}, {0.0f, -36.0f}},
                            kForcePassText, 26.0f);
     force.node().SetActive(false);
     WidgetKit::AddGauge(panel, "Time", {{0.5f, 0.0f}, {480.0f, 8.0f}, {0.0f, 10.0f}});

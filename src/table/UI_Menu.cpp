@@ -119,7 +119,12 @@ void UI_Menu::SetPlayersInfo2(const std::string& strText) {
 
 void UI_Menu::SetRuleInfo(const std::string& strText) {
     if (m_pRuleInfo != nullptr) {
-        m_pRuleInfo->SetText(strText);
+        // The label has no tab stops: an indent becomes an ideographic space.
+        std::string shown;
+        for (const char c : strText) {
+            shown += c == '\t' ? std::string("\u3000") : std::string(1, c);
+        }
+        m_pRuleInfo->SetText(shown);
         FitRuleText();
     }
 }

@@ -19,7 +19,7 @@ class Text;
 class UI_OK_Button : public platform::Component {
 public:
     // The box's anchored y (bottom edge above the screen's bottom): normal and above the hand.
-    static constexpr float DEFAULT_POSITION_Y = 380.0f;
+    static constexpr float DEFAULT_POSITION_Y = 420.0f;
     static constexpr float HIGH_POSITION_Y = 585.0f;
 
     static void Build(platform::Node& node);

@@ -31,7 +31,7 @@ bool IsSuit(Trump::E_SUIT eSuit) {
 void AddShortcut(platform::Node& row, const char* name, int index, const std::string& label) {
     constexpr float third = 1.0f / 3.0f;
     platform::Button& button = WidgetKit::AddButton(
-        row, name, {}, label, 19.0f, WidgetKit::BUTTON_ALT, SoundIDs::E_SE2D::SELECT);
+        row, name, {}, label, 16.0f, WidgetKit::BUTTON_ALT, SoundIDs::E_SE2D::SELECT);
     platform::RectTransform& rt = button.node().rect();
     rt.anchorMin = {third * static_cast<float>(index), 0.0f};
     rt.anchorMax = {third * static_cast<float>(index + 1), 1.0f};
@@ -45,13 +45,13 @@ void AddShortcut(platform::Node& row, const char* name, int index, const std::st
 void UI_SelectAdjutantCard::Build(platform::Node& node) {
     platform::Node& safe = WidgetKit::MakeWidgetRoot(node);
     platform::Node& panel =
-        WidgetKit::AddImage(safe, "Panel", {{0.5f, 0.5f}, {540.0f, 370.0f}, {0.0f, 80.0f}},
+        WidgetKit::AddImage(safe, "Panel", {{0.5f, 0.0f}, {540.0f, 316.0f}, {0.0f, 410.0f}},
                             WidgetKit::PANEL, true)
             .node();
-    WidgetKit::AddText(panel, "Text", {{0.5f, 1.0f}, {520.0f, 40.0f}, {0.0f, -8.0f}}, "", 26.0f);
+    WidgetKit::AddText(panel, "Text", {{0.5f, 1.0f}, {520.0f, 36.0f}, {0.0f, -4.0f}}, "", 26.0f);
 
     platform::Node& inner =
-        WidgetKit::AddNode(panel, "Panel", {{0.5f, 1.0f}, {520.0f, 140.0f}, {0.0f, -54.0f}});
+        WidgetKit::AddNode(panel, "Panel", {{0.5f, 1.0f}, {520.0f, 124.0f}, {0.0f, -42.0f}});
     platform::Node& suits =
         WidgetKit::AddNode(inner, "Suits", {{0.5f, 1.0f}, {440.0f, 60.0f}, {0.0f, 0.0f}});
     auto& group = suits.AddComponent<platform::ToggleGroup>();
@@ -64,7 +64,7 @@ void UI_SelectAdjutantCard::Build(platform::Node& node) {
             .SetGroup(&group);
     }
     platform::Node& number =
-        WidgetKit::AddNode(inner, "Number", {{0.5f, 1.0f}, {440.0f, 64.0f}, {0.0f, -70.0f}});
+        WidgetKit::AddNode(inner, "Number", {{0.5f, 1.0f}, {440.0f, 60.0f}, {0.0f, -62.0f}});
     WidgetKit::AddText(number, "Text", {{0.5f, 0.5f}, {180.0f, 60.0f}, {}}, "", 40.0f);
     WidgetKit::AddButton(number, "DecButton", {{0.5f, 0.5f}, {80.0f, 56.0f}, {-150.0f, 0.0f}},
                          "\uFF0D", 34.0f, WidgetKit::BUTTON_ALT, SoundIDs::E_SE2D::SELECT);
@@ -72,7 +72,7 @@ void UI_SelectAdjutantCard::Build(platform::Node& node) {
                          "\uFF0B", 34.0f, WidgetKit::BUTTON_ALT, SoundIDs::E_SE2D::SELECT);
 
     platform::Node& shortcuts =
-        WidgetKit::AddNode(panel, "Shortcuts", {{0.5f, 1.0f}, {540.0f, 52.0f}, {0.0f, -206.0f}});
+        WidgetKit::AddNode(panel, "Shortcuts", {{0.5f, 1.0f}, {540.0f, 52.0f}, {0.0f, -170.0f}});
     platform::Node& row0 = WidgetKit::AddNode(
         shortcuts, "ShortcutButton0",
         {{0.0f, 0.5f}, {kShortcut0Width, 52.0f}, {kShortcut0X, 0.0f}, {0.5f, 0.5f}});
@@ -84,9 +84,9 @@ void UI_SelectAdjutantCard::Build(platform::Node& node) {
                          ConstString::Get(ConstString::E_STRING::JOKER), 20.0f,
                          WidgetKit::BUTTON_ALT, SoundIDs::E_SE2D::SELECT);
 
-    WidgetKit::AddButton(panel, "DecideButton", {{0.5f, 1.0f}, {500.0f, 58.0f}, {0.0f, -272.0f}},
+    WidgetKit::AddButton(panel, "DecideButton", {{0.5f, 1.0f}, {500.0f, 56.0f}, {0.0f, -228.0f}},
                          "", 24.0f);
-    WidgetKit::AddGauge(panel, "Time", {{0.5f, 0.0f}, {500.0f, 8.0f}, {0.0f, 12.0f}});
+    WidgetKit::AddGauge(panel, "Time", {{0.5f, 0.0f}, {500.0f, 8.0f}, {0.0f, 10.0f}});
 
     auto& picker = node.AddComponent<UI_SelectAdjutantCard>();
     picker.Bind();

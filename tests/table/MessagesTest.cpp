@@ -126,6 +126,10 @@ TEST_F(MessagesTest, MenuTextsButtonsAndKeys) {
     EXPECT_EQ(TextOf(menu, (inner + "PlayersInfo/Text2").c_str()), "：3枚");
     EXPECT_EQ(TextOf(menu, (inner + "RuleInfo/Scroll/Text").c_str()),
               "「よろめき」が無効\n「Joker」を使用");
+    // Indents of the strength list are shown as ideographic spaces (labels have no tab stops).
+    menu.SetRuleInfo("「カードの強さ」\n\t1.オールマイティ");
+    EXPECT_EQ(TextOf(menu, (inner + "RuleInfo/Scroll/Text").c_str()),
+              "「カードの強さ」\n\u30001.オールマイティ");
 
     int left = 0;
     menu.GetClickMenu().AddListener([&] { ++left; });
