@@ -6,4 +6,5 @@ void Screens::RegisterAll(platform::Engine& engine) {
     engine.RegisterScene("Menu", &Screens::BuildMenu);
     engine.RegisterScene("Config", &Screens::BuildConfig);
     engine.RegisterScene("RuleConfig", &Screens::BuildRuleConfig);
+    engine.RegisterScene("Result", &Screens::BuildResult);
 }
