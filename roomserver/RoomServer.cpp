@@ -248,8 +248,20 @@ struct RoomServer::Impl {
         : m_Core(config),
           m_Config(std::move(config)),
           m_Shared{m_Core, m_Config},
-          m_Acceptor(net::make_strand(m_Io)),
+          m_Ios(MakeIos(std::max<std::size_t>(1, m_Config.m_nThreads))),
+          m_Acceptor(net::make_strand(*m_Ios[0])),
           m_Tick(m_Acceptor.get_executor()) {}
+
+    // One io_context per thread: a single shared one makes its threads fight over its queue.
+    static std::vector<std::unique_ptr<net::io_context>> MakeIos(std::size_t n) {
+        std::vector<std::unique_ptr<net::io_context>> ios;
+        for (std::size_t i = 0; i < n; ++i) {
+            ios.push_back(std::make_unique<net::io_context>(1));
+        }
+        return ios;
+    }
+
+    net::io_context& NextIo() { return *m_Ios[m_nNextIo++ % m_Ios.size()]; }
 
     bool Listen(std::string& error) {
         beast::error_code ec;
@@ -305,8 +317,8 @@ struct RoomServer::Impl {
     }
 
     void AcceptNext() {
-        m_Acceptor.async_accept(net::make_strand(m_Io), [this](beast::error_code ec,
-                                                               tcp::socket socket) {
+        m_Acceptor.async_accept(net::make_strand(NextIo()), [this](beast::error_code ec,
+                                                                   tcp::socket socket) {
             if (ec == net::error::operation_aborted || !m_Acceptor.is_open()) {
                 return;
             }
@@ -351,10 +363,12 @@ struct RoomServer::Impl {
     ServerConfig m_Config;
     Shared m_Shared;
     std::unique_ptr<ssl::context> m_Tls;
-    net::io_context m_Io;
+    std::vector<std::unique_ptr<net::io_context>> m_Ios;
+    std::size_t m_nNextIo = 0;  // used on the acceptor's strand only
     tcp::acceptor m_Acceptor;
     net::steady_timer m_Tick;
     std::unique_ptr<net::steady_timer> m_Retry;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> m_Works;
     std::vector<std::thread> m_Threads;
     uint16_t m_nPort = 0;
     bool m_bRunning = false;
@@ -379,8 +393,9 @@ bool RoomServer::Start(std::string& error) {
         impl.AcceptNext();
         impl.TickNext();
     });
-    for (std::size_t i = 0; i < std::max<std::size_t>(1, impl.m_Config.m_nThreads); ++i) {
-        impl.m_Threads.emplace_back([&impl] { impl.m_Io.run(); });
+    for (auto& io : impl.m_Ios) {
+        impl.m_Works.push_back(net::make_work_guard(*io));
+        impl.m_Threads.emplace_back([ctx = io.get()] { ctx->run(); });
     }
     Log::Info(std::string("room server listening on ") + impl.m_Config.m_strAddress + ":" +
               std::to_string(impl.m_nPort) + (impl.m_Tls ? " (TLS)" : ""));
@@ -414,7 +429,10 @@ void RoomServer::Stop() {
     while (impl.m_Shared.m_nLiveSessions.load() > 0 && Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    impl.m_Io.stop();
+    impl.m_Works.clear();
+    for (auto& io : impl.m_Ios) {
+        io->stop();
+    }
     for (std::thread& t : impl.m_Threads) {
         t.join();
     }

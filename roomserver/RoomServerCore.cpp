@@ -65,29 +65,52 @@ uint64_t RoomServerCore::OnConnect(std::shared_ptr<IPeer> peer, const std::strin
 }
 
 void RoomServerCore::OnFrame(uint64_t id, std::span<const uint8_t> bytes, Clock::time_point now) {
-    std::lock_guard lock(m_Mutex);
-    auto it = m_Connections.find(id);
-    if (it == m_Connections.end()) {
-        return;
+    // Decoding needs no shared state: keep it outside the lock.
+    const auto decoded = Codec::DecodeFrame(bytes, E_DIRECTION::TO_SERVER, m_Config.m_Limits);
+    std::unique_lock lock(m_Mutex);
+    {
+        auto it = m_Connections.find(id);
+        if (it == m_Connections.end()) {
+            return;
+        }
+        Connection& c = it->second;
+        ++m_Stats.m_nFramesIn;
+        c.m_LastSeen = now;
+        if (!TakeToken(c, now)) {
+            Kick(id, E_DISCONNECT_CAUSE::RATE_LIMITED, "too many frames");
+        } else if (!decoded.m_Frame) {
+            ++m_Stats.m_nProtocolErrors;
+            Kick(id, E_DISCONNECT_CAUSE::PROTOCOL_ERROR, decoded.m_strError);
+        } else {
+            Handle(id, c, *decoded.m_Frame);
+        }
     }
-    Connection& c = it->second;
-    ++m_Stats.m_nFramesIn;
-    c.m_LastSeen = now;
-    if (!TakeToken(c, now)) {
-        Kick(id, E_DISCONNECT_CAUSE::RATE_LIMITED, "too many frames");
-        return;
+    FlushAndUnlock(lock);
+}
+
+void RoomServerCore::FlushAndUnlock(std::unique_lock<std::mutex>& lock) {
+    // The flush lock is taken before the state lock is released, so flushes run in the order
+    // of the changes that queued them and every peer gets its frames in order (a joiner's
+    // snapshot before the first change made after it joined).
+    std::vector<PeerAction> actions;
+    actions.swap(m_Outbox);
+    std::lock_guard flushing(m_FlushMutex);
+    lock.unlock();
+    for (PeerAction& a : actions) {
+        if (a.m_Frame) {
+            a.m_Peer->Send(std::move(a.m_Frame));
+        } else {
+            a.m_Peer->Close(a.m_eCause);
+        }
     }
-    auto decoded = Codec::DecodeFrame(bytes, E_DIRECTION::TO_SERVER, m_Config.m_Limits);
-    if (!decoded.m_Frame) {
-        ++m_Stats.m_nProtocolErrors;
-        Kick(id, E_DISCONNECT_CAUSE::PROTOCOL_ERROR, decoded.m_strError);
-        return;
-    }
-    Handle(id, c, *decoded.m_Frame);
+}
+
+void RoomServerCore::QueueClose(const std::shared_ptr<IPeer>& peer, E_DISCONNECT_CAUSE cause) {
+    m_Outbox.push_back(PeerAction{peer, nullptr, cause});
 }
 
 void RoomServerCore::OnDisconnected(uint64_t id) {
-    std::lock_guard lock(m_Mutex);
+    std::unique_lock lock(m_Mutex);
     auto it = m_Connections.find(id);
     if (it == m_Connections.end()) {
         return;
@@ -97,10 +120,11 @@ void RoomServerCore::OnDisconnected(uint64_t id) {
     m_Lobby.erase(id);
     m_Connections.erase(it);
     m_Stats.m_nConnections = m_Connections.size();
+    FlushAndUnlock(lock);
 }
 
 void RoomServerCore::CheckTimeouts(Clock::time_point now) {
-    std::lock_guard lock(m_Mutex);
+    std::unique_lock lock(m_Mutex);
     const auto limit = std::chrono::milliseconds(m_Config.m_nClientTimeoutMs);
     std::vector<uint64_t> silent;
     for (const auto& [id, c] : m_Connections) {
@@ -111,6 +135,7 @@ void RoomServerCore::CheckTimeouts(Clock::time_point now) {
     for (uint64_t id : silent) {
         Kick(id, E_DISCONNECT_CAUSE::SERVER_TIMEOUT, "silent for too long");
     }
+    FlushAndUnlock(lock);
 }
 
 void RoomServerCore::Shutdown() {
@@ -486,7 +511,7 @@ void RoomServerCore::Kick(uint64_t id, E_DISCONNECT_CAUSE cause, const std::stri
     Connection& c = it->second;
     Log::Info("connection " + std::to_string(id) + " closed: " + NameOf(cause) + " (" + why + ")");
     SendTo(id, Frame{E_OP::DISCONNECT_NOTICE, {Byte(static_cast<uint8_t>(cause)), Str(why)}});
-    c.m_Peer->Close(cause);
+    QueueClose(c.m_Peer, cause);
     ExitRoom(c);
     m_Lobby.erase(id);
     m_Connections.erase(it);
@@ -630,7 +655,7 @@ void RoomServerCore::SendEncoded(uint64_t id, const SharedBytes& bytes) {
         return;
     }
     ++m_Stats.m_nFramesOut;
-    it->second.m_Peer->Send(bytes);
+    m_Outbox.push_back(PeerAction{it->second.m_Peer, bytes});
 }
 
 void RoomServerCore::Broadcast(const Room& room, const Frame& frame, int32_t exceptActor) {

@@ -131,8 +131,20 @@ private:
     void NotifyLobby(Room& room, bool removed);
     static platform::wire::Hashtable Describe(const Room& room, bool removed);
 
+    // Sends and closes are collected under the lock and carried out after it is released, in
+    // order, so that the lock is held only for the rules themselves.
+    struct PeerAction {
+        std::shared_ptr<IPeer> m_Peer;
+        SharedBytes m_Frame;  // none: close
+        platform::wire::E_DISCONNECT_CAUSE m_eCause = platform::wire::E_DISCONNECT_CAUSE::NONE;
+    };
+    void FlushAndUnlock(std::unique_lock<std::mutex>& lock);
+    void QueueClose(const std::shared_ptr<IPeer>& peer, platform::wire::E_DISCONNECT_CAUSE cause);
+
     ServerConfig m_Config;
     mutable std::mutex m_Mutex;
+    std::mutex m_FlushMutex;
+    std::vector<PeerAction> m_Outbox;
     std::unordered_map<uint64_t, Connection> m_Connections;
     std::unordered_map<std::string, Room> m_Rooms;
     std::set<uint64_t> m_Lobby;

@@ -78,7 +78,7 @@ const std::map<std::string, Option>& Options() {
         {"app-id", Text("application id clients must present (default napoleon)", &C::m_strAppId)},
         {"app-version",
          Text("application version clients must present (default 1.0)", &C::m_strAppVersion)},
-        {"threads", Number<std::size_t>("network threads (default 2)", &C::m_nThreads, 1, 256)},
+        {"threads", Number<std::size_t>("network threads (default 4)", &C::m_nThreads, 1, 256)},
         {"client-timeout-ms", Number<uint32_t>("drop a client silent this long (default 10000)",
                                                &C::m_nClientTimeoutMs, 100, 3'600'000)},
         {"handshake-timeout-ms",

@@ -18,7 +18,7 @@ struct ServerConfig {
     uint16_t m_nPort = 7350;
     std::string m_strAppId = "napoleon";
     std::string m_strAppVersion = "1.0";
-    std::size_t m_nThreads = 2;
+    std::size_t m_nThreads = 4;
 
     // A client that sends nothing for this long is dropped; the client's heartbeat is shorter.
     uint32_t m_nClientTimeoutMs = 10000;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <algorithm>
+#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
@@ -30,21 +31,30 @@ using wire::E_OP;
 using SharedBytes = std::shared_ptr<const wire::Bytes>;
 using Clock = std::chrono::steady_clock;
 
+// One io_context per thread, connections dealt out in turn: threads sharing one io_context
+// contend for its queue.
 struct NetworkContext::Impl {
-    net::io_context m_Io;
-    net::executor_work_guard<net::io_context::executor_type> m_Work{m_Io.get_executor()};
+    std::vector<std::unique_ptr<net::io_context>> m_Ios;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> m_Works;
     std::vector<std::thread> m_Threads;
+    std::atomic<std::size_t> m_nNext{0};
+
+    net::io_context& Next() { return *m_Ios[m_nNext++ % m_Ios.size()]; }
 };
 
 NetworkContext::NetworkContext(std::size_t threads) : m_pImpl(std::make_unique<Impl>()) {
     for (std::size_t i = 0; i < std::max<std::size_t>(1, threads); ++i) {
-        m_pImpl->m_Threads.emplace_back([impl = m_pImpl.get()] { impl->m_Io.run(); });
+        m_pImpl->m_Ios.push_back(std::make_unique<net::io_context>(1));
+        m_pImpl->m_Works.push_back(net::make_work_guard(*m_pImpl->m_Ios.back()));
+        m_pImpl->m_Threads.emplace_back([io = m_pImpl->m_Ios.back().get()] { io->run(); });
     }
 }
 
 NetworkContext::~NetworkContext() {
-    m_pImpl->m_Work.reset();
-    m_pImpl->m_Io.stop();
+    m_pImpl->m_Works.clear();
+    for (auto& io : m_pImpl->m_Ios) {
+        io->stop();
+    }
     for (std::thread& t : m_pImpl->m_Threads) {
         t.join();
     }
@@ -454,7 +464,7 @@ std::shared_ptr<ClientConnection> ClientConnection::Open(NetworkContext& context
                                                          const RoomSettings& settings,
                                                          wire::Frame hello,
                                                          ConnectionEvents events) {
-    net::io_context& io = context.GetImpl().m_Io;
+    net::io_context& io = context.GetImpl().Next();
     if (settings.m_bUseTls) {
         auto c =
             std::make_shared<Connection<true>>(io, settings, std::move(hello), std::move(events));

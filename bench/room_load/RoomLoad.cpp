@@ -1,0 +1,536 @@
+// Load generator for the room server: R rooms of 5 bot clients, each room doing what a match
+// does (room-property updates from the master client, remote calls from the others, about
+// 25 in all per second and room), reporting relay latency and the server's CPU and memory.
+//
+//   napoleon-room-load [--rooms R] [--seconds S] [--rate PER_ROOM] [--threads T]
+//                      [--server-threads N]
+//                      [--server-exe PATH | --in-process]
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "RoomServer.h"
+#include "platform/core/Log.h"
+#include "platform/room/RoomClient.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace platform::room;
+using Clock = std::chrono::steady_clock;
+using platform::wire::Bytes;
+using platform::wire::CustomValue;
+
+struct Options {
+    int m_nRooms = 20;
+    double m_fSeconds = 10;
+    double m_fRatePerRoom = 25;
+    int m_nThreads = 4;
+    int m_nServerThreads = 4;
+    std::string m_strServerExe;
+    bool m_bInProcess = false;
+};
+
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+Value Stamp() {
+    const int64_t t = NowNs();
+    Bytes b(8);
+    std::memcpy(b.data(), &t, 8);
+    return Value(CustomValue{200, std::move(b)});
+}
+
+std::optional<int64_t> StampOf(const Value& v) {
+    const auto* c = v.Get<CustomValue>();
+    if (c == nullptr || c->m_nCode != 200 || c->m_Payload.size() != 8) {
+        return std::nullopt;
+    }
+    int64_t t = 0;
+    std::memcpy(&t, c->m_Payload.data(), 8);
+    return t;
+}
+
+// Latency samples in microseconds, one list per dispatcher thread (no locking while measuring).
+struct Samples {
+    std::vector<int64_t> m_Values;
+    bool m_bRecording = false;
+    void Add(int64_t sentNs) {
+        if (m_bRecording) {
+            m_Values.push_back((NowNs() - sentNs) / 1000);
+        }
+    }
+};
+
+struct BotCallbacks : RoomCallbacks {
+    Samples* m_pSamples = nullptr;
+    bool m_bFailed = false;
+    void OnRoomPropertiesUpdate(const Hashtable& changed) override {
+        if (const Value* v = changed.Find("OLGC_T_ListUseCard")) {
+            if (auto t = StampOf(*v)) {
+                m_pSamples->Add(*t);
+            }
+        }
+    }
+    void OnRemoteCall(const RemoteCall& call) override {
+        if (!call.m_Args.empty()) {
+            if (auto t = StampOf(call.m_Args[0])) {
+                m_pSamples->Add(*t);
+            }
+        }
+    }
+    void OnCreateRoomFailed(E_ROOM_ERROR, const std::string&) override { m_bFailed = true; }
+    void OnJoinRoomFailed(E_ROOM_ERROR, const std::string&) override { m_bFailed = true; }
+    void OnDisconnected(E_DISCONNECT_CAUSE) override { m_bFailed = true; }
+};
+
+struct Bot {
+    std::unique_ptr<RoomClient> m_Client;
+    BotCallbacks m_Callbacks;
+};
+
+struct Room {
+    std::string m_strName;
+    std::vector<std::unique_ptr<Bot>> m_Bots;  // [0] is the master client
+    Clock::time_point m_NextSend;
+    int m_nTurn = 0;
+};
+
+// One dispatcher thread's share of the rooms; a client is only touched by its thread.
+struct Shard {
+    std::vector<Room> m_Rooms;
+    Samples m_Samples;
+    uint64_t m_nSent = 0;
+};
+
+bool AllOf(Shard& shard, const std::function<bool(Bot&)>& pred) {
+    for (Room& r : shard.m_Rooms) {
+        for (auto& b : r.m_Bots) {
+            if (!pred(*b)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void DispatchAll(Shard& shard) {
+    for (Room& r : shard.m_Rooms) {
+        for (auto& b : r.m_Bots) {
+            b->m_Client->Dispatch();
+        }
+    }
+}
+
+bool PumpUntil(Shard& shard, const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        DispatchAll(shard);
+        if (done()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+// Connects, creates and joins the shard's rooms in waves; false if anything failed.
+bool SetUp(Shard& shard) {
+    const auto limit = std::chrono::seconds(60);
+    for (Room& r : shard.m_Rooms) {
+        for (auto& b : r.m_Bots) {
+            b->m_Client->Connect("bot");
+        }
+    }
+    if (!PumpUntil(
+            shard,
+            [&] { return AllOf(shard, [](Bot& b) { return b.m_Client->IsConnectedAndReady(); }); },
+            limit)) {
+        return false;
+    }
+    for (Room& r : shard.m_Rooms) {
+        r.m_Bots[0]->m_Client->CreateRoom(r.m_strName);
+    }
+    if (!PumpUntil(
+            shard,
+            [&] {
+                return std::all_of(shard.m_Rooms.begin(), shard.m_Rooms.end(),
+                                   [](Room& r) { return r.m_Bots[0]->m_Client->InRoom(); });
+            },
+            limit)) {
+        return false;
+    }
+    for (Room& r : shard.m_Rooms) {
+        for (std::size_t i = 1; i < r.m_Bots.size(); ++i) {
+            r.m_Bots[i]->m_Client->JoinRoom(r.m_strName);
+        }
+    }
+    if (!PumpUntil(
+            shard, [&] { return AllOf(shard, [](Bot& b) { return b.m_Client->InRoom(); }); },
+            limit)) {
+        return false;
+    }
+    for (Room& r : shard.m_Rooms) {
+        for (std::size_t i = 1; i < r.m_Bots.size(); ++i) {
+            r.m_Bots[i]->m_Client->Instantiate("Online/OnlinePlayer");
+        }
+    }
+    return PumpUntil(
+        shard,
+        [&] { return AllOf(shard, [](Bot& b) { return b.m_Client->Objects().size() == 4; }); },
+        limit);
+}
+
+// One "match" step: the master writes a room property, or a member calls the master.
+void Step(Room& r, Shard& shard) {
+    const int turn = r.m_nTurn++;
+    if (turn % 2 == 0) {
+        Hashtable t;
+        t.Set("OLGC_T_ListUseCard", Stamp());
+        r.m_Bots[0]->m_Client->SetRoomProperties(t);
+    } else {
+        Bot& member = *r.m_Bots[1 + (turn / 2) % 4];
+        for (const auto& [id, object] : member.m_Client->Objects()) {
+            if (object.m_bIsMine) {
+                member.m_Client->RemoteCallToMaster(id, "CmdAddTrickCard", {Stamp()});
+                break;
+            }
+        }
+    }
+    ++shard.m_nSent;
+}
+
+void Drive(Shard& shard, const Options& opt, Clock::time_point measureFrom,
+           Clock::time_point until) {
+    const auto period = std::chrono::nanoseconds(static_cast<int64_t>(1e9 / opt.m_fRatePerRoom));
+    const auto start = Clock::now();
+    for (std::size_t i = 0; i < shard.m_Rooms.size(); ++i) {
+        // Spread the rooms over one period so that the load is even.
+        shard.m_Rooms[i].m_NextSend =
+            start + period * i / std::max<std::size_t>(1, shard.m_Rooms.size());
+    }
+    while (Clock::now() < until) {
+        const auto now = Clock::now();
+        shard.m_Samples.m_bRecording = now >= measureFrom;
+        for (Room& r : shard.m_Rooms) {
+            while (r.m_NextSend <= now) {
+                Step(r, shard);
+                r.m_NextSend += period;
+            }
+        }
+        DispatchAll(shard);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    shard.m_Samples.m_bRecording = false;
+}
+
+struct ProcStat {
+    double m_fCpuSeconds = 0;
+    long m_nRssKb = 0;
+};
+
+ProcStat ReadProc(pid_t pid) {
+    ProcStat s;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close != std::string::npos) {
+        std::istringstream in(text.substr(close + 2));
+        std::string field;
+        unsigned long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && in >> field; ++i) {
+            if (i == 14)
+                utime = std::stoul(field);
+            if (i == 15)
+                stime = std::stoul(field);
+        }
+        s.m_fCpuSeconds =
+            static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            s.m_nRssKb = std::stol(line.substr(6));
+        }
+    }
+    return s;
+}
+
+void RaiseFdLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+        std::cout << "fd limit: " << limit.rlim_cur << "\n";
+    }
+}
+
+// The real server program as a child; its port is read from its "listening" line.
+struct ChildServer {
+    pid_t m_nPid = -1;
+    uint16_t m_nPort = 0;
+
+    bool Start(const std::string& exe, int threads) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return false;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        std::vector<std::string> args = {exe,
+                                         "--port",
+                                         "0",
+                                         "--threads",
+                                         std::to_string(threads),
+                                         "--max-connections",
+                                         "20000",
+                                         "--max-rooms",
+                                         "10000",
+                                         "--max-queued-frames",
+                                         "65536"};
+        std::vector<char*> argv;
+        for (auto& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        const int rc = posix_spawn(&m_nPid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (rc != 0) {
+            close(fds[0]);
+            return false;
+        }
+        // Read until the port appears, then keep draining the log in the background.
+        std::string buffer;
+        const std::regex pattern(R"(listening on [0-9.]+:(\d+))");
+        char chunk[4096];
+        while (m_nPort == 0) {
+            const ssize_t n = read(fds[0], chunk, sizeof chunk);
+            if (n <= 0) {
+                close(fds[0]);
+                return false;
+            }
+            buffer.append(chunk, static_cast<std::size_t>(n));
+            std::smatch m;
+            if (std::regex_search(buffer, m, pattern)) {
+                m_nPort = static_cast<uint16_t>(std::stoi(m[1].str()));
+            }
+        }
+        std::thread([fd = fds[0]] {
+            char sink[65536];
+            while (read(fd, sink, sizeof sink) > 0) {
+            }
+            close(fd);
+        }).detach();
+        return true;
+    }
+
+    int Stop() {
+        if (m_nPid <= 0) {
+            return -1;
+        }
+        kill(m_nPid, SIGTERM);
+        int status = 0;
+        waitpid(m_nPid, &status, 0);
+        m_nPid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+Options Parse(int argc, char** argv) {
+    Options o;
+#ifdef NAPOLEON_ROOMSERVER_EXE
+    o.m_strServerExe = NAPOLEON_ROOMSERVER_EXE;
+#endif
+    for (int i = 1; i + 1 < argc || (i < argc && std::string(argv[i]) == "--in-process"); ++i) {
+        const std::string key = argv[i];
+        if (key == "--in-process") {
+            o.m_bInProcess = true;
+            continue;
+        }
+        const std::string value = argv[++i];
+        if (key == "--rooms")
+            o.m_nRooms = std::stoi(value);
+        else if (key == "--seconds")
+            o.m_fSeconds = std::stod(value);
+        else if (key == "--rate")
+            o.m_fRatePerRoom = std::stod(value);
+        else if (key == "--threads")
+            o.m_nThreads = std::stoi(value);
+        else if (key == "--server-threads")
+            o.m_nServerThreads = std::stoi(value);
+        else if (key == "--server-exe")
+            o.m_strServerExe = value;
+    }
+    if (o.m_strServerExe.empty() || access(o.m_strServerExe.c_str(), X_OK) != 0) {
+        o.m_bInProcess = true;
+    }
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options opt = Parse(argc, argv);
+    RaiseFdLimit();
+    platform::Log::SetStderrEnabled(false);
+    signal(SIGPIPE, SIG_IGN);
+
+    std::unique_ptr<roomserver::RoomServer> inProcess;
+    ChildServer child;
+    uint16_t port = 0;
+    const int serverThreads = opt.m_nServerThreads;
+    if (opt.m_bInProcess) {
+        roomserver::ServerConfig config;
+        config.m_nPort = 0;
+        config.m_nThreads = serverThreads;
+        config.m_nMaxConnections = 20000;
+        config.m_nMaxRooms = 10000;
+        inProcess = std::make_unique<roomserver::RoomServer>(config);
+        std::string error;
+        if (!inProcess->Start(error)) {
+            std::cerr << error << "\n";
+            return 1;
+        }
+        port = inProcess->Port();
+    } else {
+        if (!child.Start(opt.m_strServerExe, serverThreads)) {
+            std::cerr << "cannot start " << opt.m_strServerExe << "\n";
+            return 1;
+        }
+        port = child.m_nPort;
+    }
+    std::cout << "rooms " << opt.m_nRooms << " (" << opt.m_nRooms * 5 << " connections), "
+              << opt.m_fRatePerRoom << " updates+calls/s per room, " << opt.m_fSeconds
+              << " s measured, server " << (opt.m_bInProcess ? "in-process" : "child process")
+              << " with " << serverThreads << " threads\n";
+
+    auto context = std::make_shared<NetworkContext>(static_cast<std::size_t>(opt.m_nThreads));
+    RoomSettings settings;
+    settings.m_nPort = port;
+    settings.m_nHeartbeatIntervalMs = 2000;
+    settings.m_nTimeoutMs = 20000;
+    settings.m_nConnectTimeoutMs = 30000;
+    std::vector<Shard> shards(static_cast<std::size_t>(opt.m_nThreads));
+    for (int i = 0; i < opt.m_nRooms; ++i) {
+        Room room;
+        room.m_strName = "load-" + std::to_string(i);
+        Shard& shard = shards[static_cast<std::size_t>(i % opt.m_nThreads)];
+        for (int k = 0; k < 5; ++k) {
+            auto bot = std::make_unique<Bot>();
+            bot->m_Client = std::make_unique<RoomClient>(settings, context);
+            bot->m_Callbacks.m_pSamples = &shard.m_Samples;
+            bot->m_Client->AddCallbackTarget(bot->m_Callbacks);
+            room.m_Bots.push_back(std::move(bot));
+        }
+        shard.m_Rooms.push_back(std::move(room));
+    }
+
+    const auto setupStart = Clock::now();
+    std::atomic<int> failed{0};
+    {
+        std::vector<std::thread> threads;
+        for (Shard& s : shards) {
+            threads.emplace_back([&s, &failed] {
+                if (!SetUp(s)) {
+                    ++failed;
+                }
+            });
+        }
+        for (auto& t : threads) {
+            t.join();
+        }
+    }
+    if (failed > 0) {
+        std::cerr << "set-up failed in " << failed << " shard(s)\n";
+        return 1;
+    }
+    std::cout << "set-up " << std::chrono::duration<double>(Clock::now() - setupStart).count()
+              << " s\n";
+
+    const pid_t serverPid = opt.m_bInProcess ? getpid() : child.m_nPid;
+    const auto warmUp = std::chrono::seconds(1);
+    const auto measureFrom = Clock::now() + warmUp;
+    const auto until = measureFrom + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(opt.m_fSeconds));
+    ProcStat before;
+    ProcStat selfBefore;
+    std::thread sampler([&] {
+        std::this_thread::sleep_until(measureFrom);
+        before = ReadProc(serverPid);
+        selfBefore = ReadProc(getpid());
+    });
+    {
+        std::vector<std::thread> threads;
+        for (Shard& s : shards) {
+            threads.emplace_back(
+                [&s, &opt, measureFrom, until] { Drive(s, opt, measureFrom, until); });
+        }
+        for (auto& t : threads) {
+            t.join();
+        }
+    }
+    sampler.join();
+    const ProcStat after = ReadProc(serverPid);
+    const ProcStat selfAfter = ReadProc(getpid());
+
+    std::vector<int64_t> all;
+    uint64_t sent = 0;
+    bool anyFailed = false;
+    for (Shard& s : shards) {
+        all.insert(all.end(), s.m_Samples.m_Values.begin(), s.m_Samples.m_Values.end());
+        sent += s.m_nSent;
+        anyFailed = anyFailed || !AllOf(s, [](Bot& b) { return !b.m_Callbacks.m_bFailed; });
+    }
+    std::sort(all.begin(), all.end());
+    auto pct = [&](double p) {
+        return all.empty()
+                   ? 0.0
+                   : static_cast<double>(
+                         all[static_cast<std::size_t>(p * static_cast<double>(all.size() - 1))]) /
+                         1000.0;
+    };
+    const double cpu = (after.m_fCpuSeconds - before.m_fCpuSeconds) / opt.m_fSeconds * 100.0;
+    std::printf("relay deliveries measured: %zu (%.0f/s), operations sent: %lu\n", all.size(),
+                static_cast<double>(all.size()) / opt.m_fSeconds, static_cast<unsigned long>(sent));
+    std::printf("latency ms: p50 %.3f  p99 %.3f  max %.3f\n", pct(0.5), pct(0.99), pct(1.0));
+    std::printf("server CPU: %.1f%% of one core%s, RSS: %.1f MiB\n", cpu,
+                opt.m_bInProcess ? " (whole process, clients included)" : "",
+                static_cast<double>(after.m_nRssKb) / 1024.0);
+    std::printf("load generator CPU: %.1f%% of one core\n",
+                (selfAfter.m_fCpuSeconds - selfBefore.m_fCpuSeconds) / opt.m_fSeconds * 100.0);
+    std::printf("client failures: %s\n", anyFailed ? "yes" : "none");
+
+    shards.clear();
+    context.reset();
+    if (inProcess) {
+        inProcess->Stop();
+    } else {
+        child.Stop();
+    }
+    return anyFailed ? 1 : 0;
+}
