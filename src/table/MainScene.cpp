@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/singleton/SpritePooler.h"
+#include "platform/engine/Screen.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/SpriteRegistry.h"
 #include "table/UI_CenterInfo.h"
@@ -32,6 +33,9 @@ namespace {
 // Height of the explanation bar along the top edge; the other seats' panels start below it.
 constexpr float kExplainHeight = 36.0f;
 constexpr float kFeltBorder = 8.0f;
+constexpr float kFieldOffsetY = -40.0f;
+// Where the winning-card caption's heights are measured from, below the canvas's top edge.
+constexpr float kWinCardTop = 86.0f;
 
 constexpr const char* kSeatNames[MainScene::SEAT_NUM] = {"P0", "P1", "P2", "P3", "P4"};
 
@@ -74,10 +78,17 @@ void BuildWidgets(platform::Node& canvas, UIs& uis) {
         rt.anchoredPosition = {0.0f, -kExplainHeight / 2.0f};
     }
     uis.m_UI_FieldCards = AddWidget<UI_FieldCards>(canvas, "UI_FieldCards");
+    if (uis.m_UI_FieldCards != nullptr) {
+        // Centred between the user's panel (view layout) and the side panels.
+        uis.m_UI_FieldCards->node().rect().anchoredPosition.y = kFieldOffsetY;
+    }
     uis.m_UI_ShowWinCard = AddWidget<UI_ShowWinCard>(canvas, "UI_ShowWinCard");
     if (uis.m_UI_ShowWinCard != nullptr) {
+        // Its two heights count from just below the side panels rather than from the top edge.
         platform::RectTransform& rt = uis.m_UI_ShowWinCard->node().rect();
-        rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
+        const float y = 1.0f - kWinCardTop / platform::Screen::kReferenceHeight;
+        rt.anchorMin.y = y;
+        rt.anchorMax.y = y;
     }
     uis.m_UI_RestCards = AddWidget<UI_RestCards>(canvas, "UI_RestCards");
     PlaceFixed(uis.m_UI_RestCards, {0.5f, 0.5f}, {540.0f, 200.0f}, {0.0f, 40.0f});

@@ -11,8 +11,8 @@ class Text;
 }  // namespace platform
 
 // A message box with Yes and No buttons (the table's redeal notice and discard confirmation;
-// the title and lobby scenes place one too). While shown it covers the screen so that nothing
-// beneath takes a tap.
+// the title and lobby scenes place one too). It covers only its box: during the card exchange
+// the hand below stays tappable while the box asks for confirmation. A lone button is centred.
 //
 // Children: "SafeArea/Panel" (the box), "SafeArea/Panel/Text", "SafeArea/Panel/Panel/Yes" and
 // "SafeArea/Panel/Panel/No".

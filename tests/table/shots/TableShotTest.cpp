@@ -1,24 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "framework/capture/ScreenShot.h"
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "rules/NapoleonRule.h"
 #include "table/MainScene.h"
+#include "table/UI_CenterInfo.h"
 #include "table/UI_Declare.h"
+#include "table/UI_Explain.h"
+#include "table/UI_FieldCards.h"
 #include "table/UI_InfoBase.h"
 #include "table/UI_Input.h"
-#include "table/UI_MyInfo.h"
-#include "table/UI_SelectAdjutantCard.h"
-#include "table/UI_OtherInfos.h"
-#include "table/UI_OK_Button.h"
-#include "table/UI_Explain.h"
 #include "table/UI_Menu.h"
+#include "table/UI_MyInfo.h"
+#include "table/UI_OK_Button.h"
+#include "table/UI_OtherInfos.h"
+#include "table/UI_SelectAdjutantCard.h"
+#include "table/UI_ShowWinCard.h"
 #include "table/UI_TutorialMessage.h"
 #include "table/UIs.h"
 
@@ -60,9 +63,8 @@ protected:
         m_driver.StepFrames(1);
         m_pUIs = m_driver.GetComponent<UIs>("Canvas");
         ASSERT_NE(m_pUIs, nullptr);
-        m_driver.engine().Build([&] {
-            m_pShooter = &m_driver.engine().CreateNode("Shooter").AddComponent<Shooter>();
-        });
+        m_driver.engine().Build(
+            [&] { m_pShooter = &m_driver.engine().CreateNode("Shooter").AddComponent<Shooter>(); });
     }
     void TearDown() override {
         m_platform.reset();
@@ -129,7 +131,8 @@ TEST_F(TableShotTest, PanelsAndPickers) {
     adjutant.node().SetActive(false);
 
     UI_Menu& menu = *m_pUIs->m_UI_Menu;
-    menu.SetNapoleonInfo("切り札は<color=black>♠</color>\nナポレオンの宣言枚数：14枚\n副官は<color=red>♥</color>J");
+    menu.SetNapoleonInfo(
+        "切り札は<color=black>♠</color>\nナポレオンの宣言枚数：14枚\n副官は<color=red>♥</color>J");
     menu.SetPlayersInfo("あなた【ナ】\nＣＯＭ１\nＣＯＭ２\nＣＯＭ３\nＣＯＭ４");
     menu.SetPlayersInfo2("：3枚\n：0枚\n：5枚\n：0枚\n：2枚");
     menu.SetRuleInfo(
@@ -144,9 +147,35 @@ TEST_F(TableShotTest, PanelsAndPickers) {
     box.SetButton(true, true);
     box.node().SetActive(true);
     UI_TutorialMessage& tutorial = *m_pUIs->m_UI_TutorialMessage;
-    tutorial.AddText("\"ナポレオン\"は絵札（各スートのA、K、Q、J、10）の計20枚を取り合うゲームです。");
+    tutorial.AddText(
+        "\"ナポレオン\"は絵札（各スートのA、K、Q、J、10）の計20枚を取り合うゲームです。");
     tutorial.Show();
     EXPECT_TRUE(Shoot("table-messages.png"));
+}
+
+TEST_F(TableShotTest, TrickInProgress) {
+    FillPanels();
+    UI_Input& hand = *m_pUIs->m_UI_Input;
+    hand.Init();
+    hand.SetCardsState(UI_Card::E_STATE::FRONT);
+    auto* mine = static_cast<UI_MyInfo*>(m_pUIs->GetInfo(0));
+    mine->m_nCardLine = hand.SetCards({1, 4, 7, 15, 18, 30, 33, 44, 47, 52});
+    hand.ForceViewPosition();
+    mine->ForceViewPosition();
+    UI_FieldCards& field = *m_pUIs->m_UI_FieldCards;
+    field.Init();
+    field.ForceViewPosition();
+    field.SetCards(UI_FieldCards::E_FIELD_CARD::LEFT_TOP, {38, 36, 12});
+    UI_ShowWinCard& win = *m_pUIs->m_UI_ShowWinCard;
+    win.node().SetActive(true);
+    win.SetPosition(m_pUIs->m_UI_OtherInfos->DoubleRow());
+    win.SetText("<color=red>\u2666</color>Jが「正ジャック」で勝っている");
+    UI_CenterInfo& center = *m_pUIs->m_UI_CenterInfo;
+    center.SwitchColor(true);
+    center.StackText("<color=blue>副官判明</color>");
+    center.node().SetActive(true);
+    m_pShooter->StartTask(center.ShowText(10.0f, false));
+    EXPECT_TRUE(Shoot("table-trick.png"));
 }
 
 }  // namespace
