@@ -4,6 +4,7 @@
 #include "match/GameInfo.h"
 #include "match/VariableManager.h"
 #include "match/phases/Records.h"
+#include "services/AdInterstitial.h"
 #include "table/UI_FieldCards.h"
 #include "table/UI_InfoBase.h"
 #include "table/UIs.h"
@@ -66,8 +67,8 @@ platform::Task GC_Initialize::PhaseTask() {
     co_await platform::NextFrame{};
 
     m_UIs->ActivateAll(false);
-    if (GetHooks().adInterstitialSetup) {
-        GetHooks().adInterstitialSetup();
+    if (AdInterstitial* ad = AdInterstitial::instance()) {
+        ad->Setup();
     }
     if (UI_Fade* fade = UI_Fade::instance()) {
         fade->SetImage(false);

@@ -17,6 +17,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Selectable.h"
+#include "services/AdBanner.h"
 #include "services/AnalyticsUtility.h"
 #include "table/TableSound.h"
 #include "table/UI_CenterInfo.h"
@@ -118,6 +119,8 @@ platform::Task GC_Trick::PhaseTask() {
     hint.Clear();
     const SD_User* user = phase_records::User();
     hint.node().SetActive(user != nullptr && user->SHOW_WIN_CARD());
+    const std::vector<AdBanner*> banners = node().engine().FindComponents<AdBanner>(true);
+    m_AB = banners.empty() ? nullptr : banners.front();
     SetPHASE(E_PHASE::StartTrick);
 }
 
@@ -630,15 +633,15 @@ void GC_Trick::ClickMenu() {
     menu.GetClickMenu().RemoveAllListeners();
     menu.GetClickMenu().AddListener([this] { JumpMenuScene(); });
     menu.node().SetActive(true);
-    if (!IsOnline() && GetHooks().adBannerShow) {
-        GetHooks().adBannerShow();
+    if (!IsOnline() && m_AB != nullptr) {
+        m_AB->Show();
     }
     AnalyticsUtility::CustomEvent("GC_Trick_ClickMenu");
 }
 
 void GC_Trick::OnDeactiveMenu() {
-    if (!IsOnline() && GetHooks().adBannerHide) {
-        GetHooks().adBannerHide();
+    if (!IsOnline() && m_AB != nullptr) {
+        m_AB->Hide();
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include "match/phases/GameController.h"
 
+class AdBanner;
+
 // The ten tricks: every seat plays one card per trick from the leader on; the human taps a
 // card twice (or moves the selection with the arrow keys and plays it with Enter), the others
 // ask their computer strategy. The winner of a trick leads the next one.
@@ -57,6 +59,7 @@ public:
     float m_fRestTT = 0.0f;
     float m_fThinkingTime = 0.0f;
     float m_fGameSpeedRate = 1.0f;
+    AdBanner* m_AB = nullptr;  // non-owning; the scene's banner advert, when it has one
 
 protected:
     platform::Task PhaseTask() override;

@@ -17,13 +17,9 @@ class GameInfo;
 // successor, which is made from the engine template named in m_Next.
 class GameController : public platform::Component {
 public:
-    // What the phases do around the table that other services own: the advertising, the
-    // end-of-match picture and leaving the table. Unset hooks do nothing (or, for leaving, load
-    // the scene), so the phases run the same with or without those services.
+    // How the table is left at the end of a match (or from the menu, or to re-deal): unset,
+    // the scene is loaded; the autoplay and the tests take the step themselves.
     struct Hooks {
-        std::function<void()> adInterstitialSetup;
-        std::function<void()> adBannerShow;
-        std::function<void()> adBannerHide;
         // Called instead of loading the scene that follows the table ("Result", "OnlineEnd",
         // "TutorialResult", "Main" after a re-deal, "Menu" from the in-game menu).
         std::function<void(const std::string& scene)> leaveTable;
