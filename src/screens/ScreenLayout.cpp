@@ -1,11 +1,16 @@
 #include "screens/ScreenLayout.h"
 
+#include <cmath>
+#include <regex>
+#include <sstream>
 #include <utility>
 
 #include "framework/singleton/AdjustToSafeArea.h"
 #include "framework/sound/ClickPlaySE2D.h"
+#include "platform/core/Utf16.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widgets.h"
 
@@ -66,4 +71,43 @@ platform::Text& ScreenLayout::AddHeader(platform::Node& safeArea, const std::str
     platform::Text& text = AddText(safeArea, "Header", caption, {520, 70}, {0, 0}, 40, WHITE);
     text.node().rect().SetFixed({0.5f, 1.0f}, {520, 70}, {0, -50});
     return text;
+}
+
+platform::Text& ScreenLayout::AddScrollText(platform::Node& parent, const std::string& name,
+                                            platform::Vector2 size, platform::Vector2 position,
+                                            float fontSize) {
+    platform::ScrollView& view =
+        platform::Widgets::AddScrollView(parent, name, size, position, {size.x, size.y});
+    view.node().GetComponent<platform::Image>()->color = PANEL;
+    platform::Node& label = view.content->AddChild("Text");
+    label.rect().anchorMin = {0.0f, 1.0f};
+    label.rect().anchorMax = {1.0f, 1.0f};
+    label.rect().pivot = {0.5f, 1.0f};
+    label.rect().sizeDelta = {-24.0f, size.y};
+    label.rect().anchoredPosition = {0.0f, -12.0f};
+    auto& text = label.AddComponent<platform::Text>();
+    text.SetFontSize(fontSize);
+    text.SetColor(INK);
+    text.SetAlignment(platform::TextAlign::Left, platform::TextVAlign::Top);
+    return text;
+}
+
+void ScreenLayout::FitContentToText(platform::Text& text) {
+    platform::Node& label = text.node();
+    const float width = label.rect().Size().x;
+    const float size = text.fontSize();
+    const int perLine = std::max(1, static_cast<int>(width / size));
+    const std::string plain = std::regex_replace(text.text(), std::regex("<[^>]*>"), "");
+    int lines = 0;
+    std::istringstream in(plain);
+    std::string paragraph;
+    while (std::getline(in, paragraph)) {
+        const auto units = static_cast<int>(platform::Utf16::Length(paragraph));
+        lines += std::max(1, (units + perLine - 1) / perLine);
+    }
+    const float height = static_cast<float>(lines) * size * 1.3f + 24.0f;
+    label.rect().sizeDelta.y = height;
+    if (platform::Node* content = label.parent()) {
+        content->rect().sizeDelta.y = height + 24.0f;
+    }
 }

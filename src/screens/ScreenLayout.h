@@ -45,6 +45,14 @@ public:
                                    platform::Color color = INK,
                                    platform::TextAlign align = platform::TextAlign::Center,
                                    platform::TextVAlign valign = platform::TextVAlign::Middle);
+    // A scrolling text: the scroll view `name` with its content "Content" and the label
+    // "Content/Text" filling the content's width.
+    static platform::Text& AddScrollText(platform::Node& parent, const std::string& name,
+                                         platform::Vector2 size, platform::Vector2 position,
+                                         float fontSize);
+    // Makes the label of AddScrollText (and its content) tall enough for its text: full-width
+    // characters are counted at the font size, with room to spare rather than too little.
+    static void FitContentToText(platform::Text& text);
     // The screen's caption at the top of the safe area.
     static platform::Text& AddHeader(platform::Node& safeArea, const std::string& caption);
 };

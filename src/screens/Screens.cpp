@@ -7,4 +7,6 @@ void Screens::RegisterAll(platform::Engine& engine) {
     engine.RegisterScene("Config", &Screens::BuildConfig);
     engine.RegisterScene("RuleConfig", &Screens::BuildRuleConfig);
     engine.RegisterScene("Result", &Screens::BuildResult);
+    engine.RegisterScene("Log", &Screens::BuildLog);
+    engine.RegisterScene("Explain", &Screens::BuildExplain);
 }

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "ScreenFixture.h"
+#include "platform/services/DeviceServices.h"
+#include "platform/ui/ScrollView.h"
+#include "rules/Trump.h"
+#include "screens/ExplainControl.h"
+#include "screens/LogControl.h"
+#include "services/GoToWebSite.h"
+
+namespace {
+
+const std::string I = "\u3000\u3000";
+
+std::string RoleBlock(const std::string& name, const std::string& be, const std::string& perfect,
+                      const std::string& win, const std::string& rate, const std::string& ave) {
+    return name + "\n" + I + "なった回数\u3000：" + be + "\n" + I + "完全勝利回数：" + perfect +
+           "\n" + I + "勝った回数\u3000：" + win + "\n" + I + "勝率\u3000\u3000\u3000\u3000：" +
+           rate + "\n" + I + "得点平均\u3000\u3000：" + ave + "枚\n\n";
+}
+
+std::string SuitBlock(int suit, const std::string& count, const std::string& ave) {
+    return Trump::GetColorSuitString(static_cast<Trump::E_SUIT>(suit)) + "で宣言した回数：" +
+           count + "\n" + I + "平均宣言枚数：" + ave + "枚\n\n";
+}
+
+std::string Tail() {
+    return "よろめき\n" + I + "行った回数：0\n" + I + "された回数：0\n\n" + "Joker請求\n" + I +
+           "行った回数：0\n" + I + "された回数：0\n\n";
+}
+
+class TextScreensTest : public ScreenTest {};
+
+TEST_F(TextScreensTest, StatisticsOfAnEmptyRecord) {
+    Open("Log");
+    std::string expected = "全体\n" + I + "遊んだ回数\u3000：0\n" + I + "完全勝利回数：0\n" + I +
+                           "勝った回数\u3000：0\n" + I + "勝率\u3000\u3000\u3000\u3000：0.00%\n" +
+                           I + "得点平均\u3000\u3000：0.00枚\n\n";
+    for (const char* role : {"ナポレオン", "副官", "ナポレオン+副官", "連合軍"}) {
+        expected += RoleBlock(role, "0", "0", "0", "0.00%", "0.00");
+    }
+    for (int suit = 0; suit < 4; ++suit) {
+        expected += SuitBlock(suit, "0", "0.00");
+    }
+    expected += Tail();
+    EXPECT_EQ(TextAt("Canvas/SafeArea/Scroll/Content/Text"), expected);
+}
+
+TEST_F(TextScreensTest, StatisticsAfterOneWonMatchAsNapoleon) {
+    SD_GameLog& log = *SaveDataManager::instance()->GAME_LOG();
+    log.SetPLAY_COUNT(1);
+    SD_GameLog::RoleRecord& napoleon = log.GetRoleRecord(NapoleonRule::E_ROLE::NAPOLEON);
+    napoleon.SetBE_COUNT(1);
+    napoleon.SetWIN_COUNT(1);
+    napoleon.SetTOTAL_POINT(14);
+    SD_GameLog::DeclareRecord& spade = log.GetDeclareRecord(Trump::E_SUIT::SPADE);
+    spade.SetDECLARE_COUNT(1);
+    spade.SetTOTAL_POINT(13);
+    const std::string text = LogControl::BuildText(log);
+    EXPECT_EQ(text.substr(0, text.find("ナポレオン\n")),
+              "全体\n" + I + "遊んだ回数\u3000：1\n" + I + "完全勝利回数：0\n" + I +
+                  "勝った回数\u3000：1\n" + I + "勝率\u3000\u3000\u3000\u3000：100.00%\n" + I +
+                  "得点平均\u3000\u3000：14.00枚\n\n");
+    EXPECT_NE(text.find(RoleBlock("ナポレオン", "1", "0", "1", "100.00%", "14.00")),
+              std::string::npos);
+    EXPECT_NE(text.find(RoleBlock("連合軍", "0", "0", "0", "0.00%", "0.00")), std::string::npos);
+    EXPECT_NE(text.find(SuitBlock(0, "1", "13.00")), std::string::npos);
+    EXPECT_NE(text.find(SuitBlock(1, "0", "0.00")), std::string::npos);
+}
+
+TEST_F(TextScreensTest, OverallWinRateDividesByThePlayCount) {
+    SD_GameLog& log = *SaveDataManager::instance()->GAME_LOG();
+    log.SetPLAY_COUNT(4);
+    log.GetRoleRecord(NapoleonRule::E_ROLE::NAPOLEON).SetWIN_COUNT(1);
+    log.GetRoleRecord(NapoleonRule::E_ROLE::ALLIED_FORCES).SetWIN_COUNT(2);
+    log.GetRoleRecord(NapoleonRule::E_ROLE::ALLIED_FORCES).SetBE_COUNT(2);
+    EXPECT_NE(LogControl::BuildText(log).find("：75.00%\n"), std::string::npos);
+    EXPECT_EQ(LogControl::FormatPercent(1.0f / 3.0f), "33.33%");
+}
+
+TEST_F(TextScreensTest, ExplanationStartsWithTheIntroductionThenTheFirstHeading) {
+    VariableManager::instance().m_bMainMenu = true;
+    Open("Explain");
+    EXPECT_FALSE(VariableManager::instance().m_bMainMenu);
+    const std::string text = TextAt("Canvas/SafeArea/Scroll/Content/Text");
+    EXPECT_EQ(text, ExplainControl::SetExplain());
+    const std::string intro =
+        "ここでは簡単な説明のみします。\nこの説明を読んでわからない場合やトランプで「ナポレオン」を"
+        "遊んだことがない人は下にある詳細ボタンを押してWeb上の説明を読んでみてください。\n\n";
+    ASSERT_EQ(text.substr(0, intro.size()), intro);
+    const std::string heading = "<size=30><color=#0000FFFF>【概要】</color></size>\n";
+    EXPECT_EQ(text.substr(intro.size(), heading.size()), heading);
+    for (const char* heading : {"【ゲームの流れ】", "【カードの強さ】", "【特殊ルール】"}) {
+        EXPECT_NE(
+            text.find(std::string("<size=30><color=#0000FFFF>") + heading + "</color></size>\n"),
+            std::string::npos);
+    }
+    EXPECT_NE(text.find("1.よろめき\n2.オールマイティ\n3.台札のJoker\n4.正ジャック\n5.裏ジャック\n"
+                        "6.セイム2\n7.切り札\n8.台札と同じスート\n9.その他\n\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("出さなければいけません。台札と同じスートのカード"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 6), "\n\n\n\n\n\n");
+    // The label is tall enough to scroll through the whole text.
+    auto* view = driver.GetComponent<platform::ScrollView>("Canvas/SafeArea/Scroll");
+    EXPECT_GT(view->content->rect().Size().y, 3000.0f);
+
+    ASSERT_TRUE(driver.Tap(Screens::PATH_RETURN));
+    driver.StepFrames(1);
+    EXPECT_TRUE(driver.IsActive("Canvas/UI_TopMenu/SafeArea/PanelOther"));
+}
+
+TEST_F(TextScreensTest, DetailsButtonWithoutAnAddressDoesNothing) {
+    Open("Explain");
+    ASSERT_TRUE(driver.Tap("Canvas/Details"));
+    driver.StepFrames(3);
+    EXPECT_TRUE(m_pDevice->m_OpenedURLs.empty());
+    EXPECT_TRUE(m_Events.empty() || m_Events.back().name != "GoToWebSite");
+}
+
+TEST_F(TextScreensTest, LogReturnsToTheMainPanel) {
+    Open("Log");
+    ASSERT_TRUE(driver.Tap(Screens::PATH_RETURN));
+    driver.StepFrames(1);
+    EXPECT_EQ(Scene(), "Menu");
+    EXPECT_TRUE(driver.IsActive("Canvas/UI_TopMenu/SafeArea/Panel"));
+}
+
+}  // namespace
