@@ -1,8 +1,12 @@
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/DesktopApp.h"
+#include "app/autoplay/AutoplayOptions.h"
+#include "app/autoplay/AutoplaySession.h"
 #include "rules/NapoleonRule.h"
 
 namespace {
@@ -22,6 +26,16 @@ std::string RuleSummary() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (AutoplayOptions::IsRequested(args)) {
+        std::string error;
+        const std::optional<AutoplayOptions> autoplay = AutoplayOptions::Parse(args, error);
+        if (!autoplay) {
+            std::fprintf(stderr, "napoleon: %s\n%s", error.c_str(), AutoplayOptions::Usage());
+            return 2;
+        }
+        return AutoplaySession::Run(*autoplay);
+    }
     DesktopAppOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -1,0 +1,247 @@
+#include "app/autoplay/AutoplayOptions.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "rules/NapoleonRule.h"
+#include "save/SD_User.h"
+
+namespace {
+
+std::optional<int64_t> ParseInt(const std::string& text) {
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<bool> ParseBool(const std::string& text) {
+    if (text == "true" || text == "1" || text == "on") {
+        return true;
+    }
+    if (text == "false" || text == "0" || text == "off") {
+        return false;
+    }
+    return std::nullopt;
+}
+
+// An enumeration value by its name or its number.
+template <class E>
+std::optional<E> ParseEnum(const std::string& text, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (NameOf(static_cast<E>(i)) == text) {
+            return static_cast<E>(i);
+        }
+    }
+    const std::optional<int64_t> number = ParseInt(text);
+    if (number && *number >= 0 && *number < count) {
+        return static_cast<E>(*number);
+    }
+    return std::nullopt;
+}
+
+// "A,J,F,B,S": each of the ranks 1..5 exactly once.
+std::optional<std::array<int32_t, 5>> ParseStrength(const std::string& text) {
+    std::array<int32_t, 5> ranks{};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < ranks.size(); ++i) {
+        const std::size_t comma = text.find(',', start);
+        const bool last = i + 1 == ranks.size();
+        if (last != (comma == std::string::npos)) {
+            return std::nullopt;
+        }
+        const std::optional<int64_t> rank =
+            ParseInt(text.substr(start, last ? std::string::npos : comma - start));
+        if (!rank || *rank < 1 || *rank > 5) {
+            return std::nullopt;
+        }
+        ranks[i] = static_cast<int32_t>(*rank);
+        start = comma + 1;
+    }
+    std::array<int32_t, 5> sorted = ranks;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (sorted[i] != static_cast<int32_t>(i) + 1) {
+            return std::nullopt;
+        }
+    }
+    return ranks;
+}
+
+// Applies one override to the record when `user` is given; false when it is not acceptable.
+bool ApplyOne(const RuleOverride& rule, SD_User* user) {
+    const std::string& value = rule.m_strValue;
+    const std::string& name = rule.m_strName;
+    if (name == "least") {
+        const std::optional<int64_t> number = ParseInt(value);
+        if (!number || *number < 11 || *number > 13) {
+            return false;
+        }
+        if (user != nullptr) {
+            user->m_nUseLeastDeclareCardNumber = static_cast<int32_t>(*number);
+        }
+        return true;
+    }
+    if (name == "yoromeki" || name == "useJoker" || name == "requireJoker") {
+        const std::optional<bool> flag = ParseBool(value);
+        if (!flag) {
+            return false;
+        }
+        if (user != nullptr) {
+            bool& field = name == "yoromeki"   ? user->m_bUseYoromeki
+                          : name == "useJoker" ? user->m_bUseJoker
+                                               : user->m_bUseRequireJoker;
+            field = *flag;
+        }
+        return true;
+    }
+    if (name == "same2") {
+        const auto same2 =
+            ParseEnum<NapoleonRule::E_SAME_2>(value, static_cast<int>(NapoleonRule::E_SAME_2::NUM));
+        if (!same2) {
+            return false;
+        }
+        if (user != nullptr) {
+            user->m_nUseSame2 = static_cast<int32_t>(*same2);
+        }
+        return true;
+    }
+    if (name == "allPass") {
+        const auto allPass = ParseEnum<NapoleonRule::E_DECLARE_ALL_PASS>(
+            value, static_cast<int>(NapoleonRule::E_DECLARE_ALL_PASS::NUM));
+        if (!allPass) {
+            return false;
+        }
+        if (user != nullptr) {
+            user->m_nUseDeclareAllPass = static_cast<int32_t>(*allPass);
+        }
+        return true;
+    }
+    if (name == "strength") {
+        const auto ranks = ParseStrength(value);
+        if (!ranks) {
+            return false;
+        }
+        if (user != nullptr) {
+            user->m_nStrengthOfAlmighty = (*ranks)[0];
+            user->m_nStrengthOfJoker = (*ranks)[1];
+            user->m_nStrengthOfFrontJack = (*ranks)[2];
+            user->m_nStrengthOfBackJack = (*ranks)[3];
+            user->m_nStrengthOfSame2 = (*ranks)[4];
+        }
+        return true;
+    }
+    return false;
+}
+
+bool IsKnownRule(const std::string& name) {
+    static constexpr std::array<const char*, 7> kNames = {
+        "least", "yoromeki", "useJoker", "requireJoker", "same2", "allPass", "strength"};
+    return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
+}
+
+bool TakeValue(const std::vector<std::string>& args, std::size_t& i, std::string& value) {
+    if (i + 1 >= args.size()) {
+        return false;
+    }
+    value = args[++i];
+    return true;
+}
+
+}  // namespace
+
+bool RuleOverrides::Validate(const RuleOverride& rule, std::string& strError) {
+    if (!IsKnownRule(rule.m_strName)) {
+        strError = "unknown rule: " + rule.m_strName;
+        return false;
+    }
+    if (!ApplyOne(rule, nullptr)) {
+        strError = "bad value for " + rule.m_strName + ": " + rule.m_strValue;
+        return false;
+    }
+    return true;
+}
+
+bool RuleOverrides::Apply(const std::vector<RuleOverride>& rules, SD_User& user,
+                          std::string& strError) {
+    for (const RuleOverride& rule : rules) {
+        if (!Validate(rule, strError)) {
+            return false;
+        }
+    }
+    for (const RuleOverride& rule : rules) {
+        ApplyOne(rule, &user);
+    }
+    // Without the Joker there is nothing to request.
+    if (!user.m_bUseJoker) {
+        user.m_bUseRequireJoker = false;
+    }
+    return true;
+}
+
+bool AutoplayOptions::IsRequested(const std::vector<std::string>& args) {
+    return std::find(args.begin(), args.end(), "--autoplay") != args.end();
+}
+
+std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::string>& args,
+                                                      std::string& strError) {
+    AutoplayOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string value;
+        if (arg == "--headless" || arg == "--autoplay") {
+            continue;
+        }
+        if (arg == "--matches" || arg == "--seed" || arg == "--record" || arg == "--rule") {
+            if (!TakeValue(args, i, value)) {
+                strError = arg + " needs a value";
+                return std::nullopt;
+            }
+        } else {
+            strError = "unknown argument: " + arg;
+            return std::nullopt;
+        }
+        if (arg == "--matches") {
+            const std::optional<int64_t> number = ParseInt(value);
+            if (!number || *number < 1 || *number > 100'000'000) {
+                strError = "bad match count: " + value;
+                return std::nullopt;
+            }
+            options.m_nMatches = static_cast<int>(*number);
+        } else if (arg == "--seed") {
+            const std::optional<int64_t> number = ParseInt(value);
+            if (!number || *number < 0) {
+                strError = "bad seed: " + value;
+                return std::nullopt;
+            }
+            options.m_nSeed = static_cast<uint64_t>(*number);
+        } else if (arg == "--record") {
+            options.m_strRecordPath = value;
+        } else {
+            const std::size_t equals = value.find('=');
+            if (equals == std::string::npos) {
+                strError = "a rule is NAME=VALUE: " + value;
+                return std::nullopt;
+            }
+            RuleOverride rule{value.substr(0, equals), value.substr(equals + 1)};
+            if (!RuleOverrides::Validate(rule, strError)) {
+                return std::nullopt;
+            }
+            options.m_Rules.push_back(std::move(rule));
+        }
+    }
+    return options;
+}
+
+const char* AutoplayOptions::Usage() {
+    return "usage: napoleon --headless --autoplay --matches N [--seed S] [--record FILE]\n"
+           "                [--rule NAME=VALUE]...\n"
+           "  rules: least=11..13, yoromeki=true|false, useJoker=true|false,\n"
+           "         requireJoker=true|false, same2=NONE|FROM_TRICK_1|FROM_TRICK_2,\n"
+           "         allPass=Reset|FirstMust, strength=A,J,F,B,S (ranks 1..5 of the Almighty,\n"
+           "         the Joker, the front jack, the back jack and Same-2)\n";
+}

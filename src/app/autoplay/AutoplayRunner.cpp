@@ -1,0 +1,148 @@
+#include "app/autoplay/AutoplayRunner.h"
+
+#include <chrono>
+
+#include "app/autoplay/MatchRecord.h"
+#include "framework/ui/Utility.h"
+#include "match/GameInfo.h"
+#include "match/phases/GameController.h"
+#include "match/phases/GameInfoHolder.h"
+#include "platform/core/Log.h"
+#include "platform/engine/HeadlessDriver.h"
+
+namespace {
+
+constexpr const char* kTable = "Main";
+
+}  // namespace
+
+AutoplayRunner::AutoplayRunner(platform::HeadlessDriver& driver)
+    : m_driver(driver), m_Pilot(driver) {
+    GameController::GetHooks().leaveTable = [this](const std::string& scene) {
+        OnLeaveTable(scene);
+    };
+    // The engine's event has no way to take one listener off; the token tells the listener
+    // that the runner is gone.
+    std::weak_ptr<bool> alive = m_pAlive;
+    m_driver.engine().sceneLoaded().AddListener([this, alive](const std::string& scene) {
+        if (!alive.expired()) {
+            OnSceneLoaded(scene);
+        }
+    });
+}
+
+AutoplayRunner::~AutoplayRunner() {
+    GameController::GetHooks().leaveTable = nullptr;
+}
+
+void AutoplayRunner::SetRecord(MatchRecordWriter* writer, uint64_t nSeed) {
+    m_pWriter = writer;
+    m_nSeed = nSeed;
+}
+
+GameInfo* AutoplayRunner::TableGameInfo() const {
+    for (GameInfoHolder* holder : m_driver.engine().FindComponents<GameInfoHolder>(true)) {
+        if (!holder->node().IsDestroyed()) {
+            return &holder->Get();
+        }
+    }
+    return nullptr;
+}
+
+void AutoplayRunner::Record(const GameInfo& gameInfo, bool bRedeal) {
+    ++m_nTables;
+    if (m_pWriter != nullptr) {
+        m_pWriter->Append(MatchRecord::ToJson(gameInfo, m_nSeed, m_nTables, bRedeal));
+    }
+}
+
+void AutoplayRunner::OnSceneLoaded(const std::string& scene) {
+    m_Pilot.Reset();
+    if (scene != kTable) {
+        return;
+    }
+    m_dTableStart = m_driver.engine().frameClock().time;
+    m_Pilot.m_OnRedeal = [this](const GameInfo& gameInfo) {
+        ++m_Summary.m_nRedeals;
+        Record(gameInfo, true);
+    };
+}
+
+void AutoplayRunner::OnLeaveTable(const std::string& scene) {
+    m_strLeftFor = scene;
+    if (m_OnLeaveTable) {
+        if (const GameInfo* gameInfo = TableGameInfo()) {
+            m_OnLeaveTable(*gameInfo, scene);
+        }
+    }
+    if (scene == "Result" || scene == "OnlineEnd") {
+        if (const GameInfo* gameInfo = TableGameInfo()) {
+            ++m_Summary.m_nMatches;
+            if (gameInfo->IsNapoleonForceWin()) {
+                ++m_Summary.m_nNapoleonForceWins;
+            }
+            Record(*gameInfo, false);
+        }
+        if (m_OnMatchEnd) {
+            m_OnMatchEnd(m_Summary);
+        }
+        if (--m_nRemaining > 0) {
+            Utility::LoadScene(kTable);
+            return;
+        }
+        m_bDone = true;
+        return;
+    }
+    if (scene == "Menu") {
+        ++m_Summary.m_nAbandoned;
+    }
+    m_bDone = true;
+    if (m_driver.engine().HasScene(scene)) {
+        Utility::LoadScene(scene);
+    }
+}
+
+bool AutoplayRunner::PlayMatches(int nMatches) {
+    if (nMatches <= 0) {
+        return true;
+    }
+    m_nRemaining = nMatches;
+    Utility::LoadScene(kTable);
+    return Run(E_GOAL::MATCHES);
+}
+
+bool AutoplayRunner::PlayTutorial(VariableManager::E_TUTORIAL_MODE eMode) {
+    VariableManager& vm = VariableManager::instance();
+    vm.m_eTutorialMode = eMode;
+    m_nRemaining = 1;
+    Utility::LoadScene(kTable);
+    const bool bReached = Run(E_GOAL::TUTORIAL);
+    // The result screen, when there is one, is loaded at the end of the frame that asked.
+    m_driver.StepFrames(1);
+    return bReached && m_strLeftFor == "TutorialResult";
+}
+
+bool AutoplayRunner::Run(E_GOAL eGoal) {
+    (void)eGoal;
+    const auto wallStart = std::chrono::steady_clock::now();
+    platform::Engine& engine = m_driver.engine();
+    m_bDone = false;
+    m_strLeftFor.clear();
+    m_driver.StepFrames(1);
+    m_dTableStart = engine.frameClock().time;
+    bool bStuck = false;
+    while (!m_bDone) {
+        if (!m_Pilot.Step()) {
+            engine.RunFrame();
+            ++m_Summary.m_nFrames;
+        }
+        if (engine.frameClock().time - m_dTableStart > MAX_SECONDS_PER_TABLE) {
+            platform::Log::Error("自動対戦が進まない: " + engine.activeSceneName());
+            bStuck = true;
+            break;
+        }
+    }
+    m_Summary.m_dWallSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return !bStuck;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/autoplay/AutoplayPilot.h"
+#include "match/VariableManager.h"
+
+namespace platform {
+class HeadlessDriver;
+}
+class GameInfo;
+class MatchRecordWriter;
+
+// What a run has played so far.
+struct AutoplaySummary {
+    int m_nMatches = 0;            // finished matches
+    int m_nRedeals = 0;            // tables re-dealt after five passes
+    int m_nNapoleonForceWins = 0;  // finished matches the Napoleon force won
+    int m_nAbandoned = 0;          // tables left for the menu
+    int64_t m_nFrames = 0;         // frames the engine ran (turbo jumps not counted)
+    double m_dWallSeconds = 0.0;
+};
+
+// Plays whole matches on the table scene of a headless engine with the pilot at the user's
+// seat. It takes over the phases' way off the table: a finished match (the result screen is
+// asked for) is recorded and, while matches remain, the next table is loaded; a re-deal goes
+// through the table's own reload. Every table is one line of the match record when a writer is
+// given.
+class AutoplayRunner {
+public:
+    // Matches that take longer than this (in the table's own clock) are taken as stuck.
+    static constexpr double MAX_SECONDS_PER_TABLE = 3600.0;
+
+    explicit AutoplayRunner(platform::HeadlessDriver& driver);
+    ~AutoplayRunner();
+    AutoplayRunner(const AutoplayRunner&) = delete;
+    AutoplayRunner& operator=(const AutoplayRunner&) = delete;
+
+    void SetRecord(MatchRecordWriter* writer, uint64_t nSeed);
+    // Called after every finished match.
+    std::function<void(const AutoplaySummary&)> m_OnMatchEnd;
+    // Called when a table asks for the scene that follows it, with the table still intact.
+    std::function<void(const GameInfo&, const std::string& scene)> m_OnLeaveTable;
+
+    // Loads the table and plays until nMatches more matches have finished; false (with an
+    // error line) when a table stops making progress.
+    bool PlayMatches(int nMatches);
+    // Starts a tutorial course on the table and plays until the course hands over to its
+    // result screen (which is then loaded); false when it never gets there.
+    bool PlayTutorial(VariableManager::E_TUTORIAL_MODE eMode);
+
+    const AutoplaySummary& Summary() const { return m_Summary; }
+    AutoplayPilot& Pilot() { return m_Pilot; }
+    // The scene the last table asked to go to ("" while none did).
+    const std::string& LeftFor() const { return m_strLeftFor; }
+
+private:
+    enum class E_GOAL { MATCHES, TUTORIAL };
+
+    bool Run(E_GOAL eGoal);
+    void OnSceneLoaded(const std::string& scene);
+    void OnLeaveTable(const std::string& scene);
+    void Record(const GameInfo& gameInfo, bool bRedeal);
+    GameInfo* TableGameInfo() const;
+
+    platform::HeadlessDriver& m_driver;
+    AutoplayPilot m_Pilot;
+    AutoplaySummary m_Summary;
+    MatchRecordWriter* m_pWriter = nullptr;
+    uint64_t m_nSeed = 0;
+    int m_nTables = 0;     // tables recorded, for the record's match number
+    int m_nRemaining = 0;  // matches still to finish
+    bool m_bDone = false;
+    double m_dTableStart = 0.0;  // clock time at which the current table was loaded
+    std::string m_strLeftFor;
+    std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
+};
