@@ -99,6 +99,20 @@ AnalyticsUtility::Result AnalyticsUtility::SendEndGame(const EndGameResult& r) {
                                               {"Allied force points", r.nAlliedForcePoints}});
 }
 
+AnalyticsUtility::EndGameResult AnalyticsUtility::MakeEndGameResult(const ResultData& r) {
+    EndGameResult e;
+    e.bNapoleonForceWin = r.m_bNapoleonForceWin;
+    e.bIWon = r.IsPlayerWin();
+    e.bNapoleonIsAdjutant = r.IsNapoleonAdjutant();
+    e.bIAmNapoleon = r.m_eMyPlayer == r.m_eNapoleon;
+    e.bIAmAdjutant = r.m_eMyPlayer == r.m_eAdjutant;
+    e.bIBelongAlliedForce = !r.IsMyPlayerInNapoleonForce();
+    e.nDeclareNumber = r.m_nNapoleonDeclareNum;
+    e.nNapoleonForcePoints = r.m_nNapoleonForcePoints;
+    e.nAlliedForcePoints = r.m_nAlliedForcePoints;
+    return e;
+}
+
 AnalyticsUtility::Result AnalyticsUtility::SendOnlineResult(bool bIsDisconnect) {
     return CustomEvent(E::RESULT_ONLINE, "IsDisconnect", bIsDisconnect);
 }

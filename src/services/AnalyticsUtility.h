@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "match/ResultData.h"
 #include "platform/core/Analytics.h"
 
 // The game's one door to the analytics service. Callers never look at the result.
@@ -112,6 +113,9 @@ public:
     static Result SendConfigChangeNameButton(bool bIsChange);
     static Result SendTutorialClick(const std::string& strMode);
     static Result SendEndGame(const EndGameResult& result);
+    // The values of the record the match leaves for the result screen.
+    static EndGameResult MakeEndGameResult(const ResultData& r);
+    static Result SendEndGame(const ResultData& r) { return SendEndGame(MakeEndGameResult(r)); }
     static Result SendOnlineResult(bool bIsDisconnect);
     static Result SendOnlineEndIsDisconnect(const std::string& strReason);
     static Result SendOnlineEndEndNetwork(const std::string& strReason);
