@@ -9,12 +9,21 @@
 #include "framework/text/Defines.h"
 #include "framework/utility/EX_string.h"
 #include "match/GameInfo.h"
+#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/ScreenCapture.h"
 #include "table/TableSound.h"
 #include "table/UI_GameResult.h"
 #include "table/UIs.h"
+
+namespace {
+
+// Seconds of frame time the end-of-match picture may take.
+constexpr double kScreenShotTimeLimit = 5.0;
+
+}  // namespace
 
 ResultData GC_Result::MakeResultData(const GameInfo& gameInfo) {
     ResultData result;
@@ -67,7 +76,14 @@ platform::Task GC_Result::TakeScreenShot(const std::string& path) {
     auto done = std::make_shared<bool>(false);
     m_pShotDone = done;
     capture->CaptureNextFrame(path, false, false, [done](bool) { *done = true; });
-    co_await platform::WaitUntil{[this] { return *m_pShotDone; }};
+    // A capture that never reports back must not hold the match on the table.
+    const double deadline = platform::Time::timeAsDouble() + kScreenShotTimeLimit;
+    while (!*m_pShotDone && platform::Time::timeAsDouble() < deadline) {
+        co_await platform::NextFrame{};
+    }
+    if (!*m_pShotDone) {
+        gcPrint("ss time over");
+    }
 }
 
 platform::Task GC_Result::PhaseTask() {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "match/phases/GC_Dealing.h"
+#include "match/phases/GC_Result.h"
 #include "match/phases/PhaseFixture.h"
+#include "platform/ui/ScreenCapture.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "table/UI_Dealing.h"
@@ -155,6 +157,64 @@ TEST_F(PhaseDetailsTest, EnterDeclaresTheNumberShownOnTheUsersTurn) {
     EXPECT_TRUE(Info().GetLastDeclares(1).front().m_bDeclare);
     EXPECT_EQ(Info().GetLastDeclares(1).front().NUMBER(), 13);
     EXPECT_FALSE(Widgets().m_UI_Declare->node().activeInHierarchy());
+}
+
+}  // namespace
+
+namespace {
+
+// Remembers the requested pictures; answers them only when told to.
+class FakeCapture : public platform::ScreenCapture {
+public:
+    void CaptureNextFrame(const std::string& path, bool, bool, Done done) override {
+        m_Paths.push_back(path);
+        if (m_bAnswer) {
+            done(true);
+        }
+    }
+    std::shared_ptr<const platform::Sprite> LoadImage(const std::string&) override {
+        return nullptr;
+    }
+    std::vector<std::string> m_Paths;
+    bool m_bAnswer = true;
+};
+
+class ScreenShotTest : public PhaseDetailsTest {
+protected:
+    void SetUp() override {
+        PhaseDetailsTest::SetUp();
+        platform::ScreenCapture::Set(&m_Capture);
+    }
+    void TearDown() override {
+        platform::ScreenCapture::Set(nullptr);
+        PhaseDetailsTest::TearDown();
+    }
+    FakeCapture m_Capture;
+};
+
+TEST_F(ScreenShotTest, TheTableIsPicturedAtTheEndOfAMatchButNotOfATutorial) {
+    platform::Random::Seed(44);
+    StartMatch();
+    ASSERT_TRUE(RunToEnd());
+    ASSERT_EQ(m_Capture.m_Paths.size(), 1u);
+    EXPECT_EQ(m_Capture.m_Paths.front(), GC_Result::GetScreenShotPath());
+    EXPECT_NE(m_Capture.m_Paths.front().find("game_end.png"), std::string::npos);
+
+    m_Left.clear();
+    VariableManager::instance().m_eTutorialMode = E_MODE::TEST_PLAY;
+    m_bUserDeclares = true;
+    StartMatch();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(m_Capture.m_Paths.size(), 1u);
+}
+
+TEST_F(ScreenShotTest, ACaptureThatNeverAnswersDoesNotHoldTheMatch) {
+    m_Capture.m_bAnswer = false;
+    platform::Random::Seed(45);
+    StartMatch();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(m_Left, std::vector<std::string>{"Result"});
+    EXPECT_EQ(GameLog().PLAY_COUNT(), 1);
 }
 
 }  // namespace
