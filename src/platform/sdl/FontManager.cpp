@@ -82,6 +82,9 @@ int PixelSize(float size) {
     return std::max(1, static_cast<int>(std::lround(size)));
 }
 
+// Managers that have started fontconfig; the last one to go releases its caches.
+int g_nFontconfigUsers = 0;
+
 }  // namespace
 
 FontManager::FontManager() = default;
@@ -92,6 +95,9 @@ FontManager::~FontManager() {
     }
     if (m_bTtfStarted) {
         TTF_Quit();
+    }
+    if (m_bFcStarted && --g_nFontconfigUsers == 0) {
+        FcFini();
     }
 }
 
@@ -104,8 +110,13 @@ bool FontManager::Init() {
         m_bTtfStarted = true;
     }
     m_paths.clear();
-    if (FcInit() == FcFalse) {
-        Log::Error("fontconfig を初期化できない");
+    if (!m_bFcStarted) {
+        if (FcInit() == FcFalse) {
+            Log::Error("fontconfig を初期化できない");
+        } else {
+            m_bFcStarted = true;
+            ++g_nFontconfigUsers;
+        }
     }
     for (const std::string& path : {FindFirst(kJapaneseFamilies), FindFirst(kFallbackFamilies)}) {
         if (!path.empty()) {

@@ -57,6 +57,7 @@ private:
     std::vector<std::string> m_paths;
     std::map<std::pair<int, int>, TTF_Font*> m_faces;
     bool m_bTtfStarted = false;
+    bool m_bFcStarted = false;
 };
 
 }  // namespace platform::sdl

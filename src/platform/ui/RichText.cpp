@@ -58,6 +58,9 @@ int HexDigit(char c) {
 }
 
 std::optional<Color> ParseHex(std::string_view hex) {
+    if (hex.size() != 3 && hex.size() != 4 && hex.size() != 6 && hex.size() != 8) {
+        return std::nullopt;
+    }
     std::array<int, 8> digits{};
     if (hex.size() > digits.size()) {
         return std::nullopt;
