@@ -4,6 +4,7 @@
 
 #include "match/phases/GC_Dealing.h"
 #include "match/phases/PhaseFixture.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -64,6 +65,22 @@ TEST_F(DeclarationFlowTest, FivePassesRedealWithTheSameRulesAndCountTheNewMatch)
     // Only the match that was played to the end is in the statistics.
     EXPECT_EQ(GameLog().PLAY_COUNT(), 1);
     EXPECT_EQ(m_Left, std::vector<std::string>{"Result"});
+}
+
+TEST_F(DeclarationFlowTest, EnterConfirmsTheRedealNotice) {
+    platform::Random::Seed(4);
+    StartMatch();
+    EveryComputerPasses();
+    m_bAcceptRedeal = false;
+    ASSERT_TRUE(RunUntil([this] {
+        GC_Declaration* phase = Active<GC_Declaration>();
+        return phase != nullptr && phase->PHASE() == GC_Declaration::E_PHASE::eReset_Wait;
+    }));
+    platform::Selectable::ClearFocus();
+    m_Driver.PressKey(platform::Key::Enter);
+    m_Driver.StepFrames(2);
+    EXPECT_EQ(VariableManager::instance().m_nCountPerGame, 2);
+    EXPECT_EQ(Info().GetDeclareLogNumber(), 0);
 }
 
 TEST_F(DeclarationFlowTest, FirstMustForbidsTheFirstPass) {
