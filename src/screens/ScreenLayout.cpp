@@ -69,7 +69,7 @@ platform::Text& ScreenLayout::AddText(platform::Node& parent, const std::string&
 
 platform::Text& ScreenLayout::AddHeader(platform::Node& safeArea, const std::string& caption) {
     platform::Text& text = AddText(safeArea, "Header", caption, {520, 70}, {0, 0}, 40, WHITE);
-    text.node().rect().SetFixed({0.5f, 1.0f}, {520, 70}, {0, -50});
+    text.node().rect().SetFixed({0.5f, 1.0f}, {520, 70}, {0, -15});
     return text;
 }
 

@@ -47,7 +47,7 @@ void Screens::BuildResult(Node& root) {
 
     Node& sheet = Hang(panel, "Sheet", {500, 790}, -20);
     sheet.AddComponent<platform::Image>().color = ScreenLayout::PANEL;
-    HangText(panel, "WinTeam", {500, 100}, -40, 56);
+    HangText(panel, "WinTeam", {500, 100}, -40, 44);
     Node& members = Hang(panel, "WinMember", {460, UI_Result::WIN_MEMBER_HEIGHT}, -145);
     members.AddComponent<platform::Image>().color = {0.85f, 0.87f, 0.85f, 1.0f};
     auto& memberText = members.AddComponent<platform::Text>();

@@ -54,15 +54,15 @@ Node& Row(Node& parent, const std::string& name, const std::string& label, platf
 
 void BuildRuleList(Node& area, RuleConfigControl* c) {
     // The view holds every row: rows scrolled out of sight would still catch the pointer.
-    Node& panel = ScreenLayout::Panel(area, "Panel", {500, 740}, {0, 12});
-    Node& scroll = ScreenLayout::Panel(panel, "Scroll", {500, 740}, {0, 0});
+    Node& panel = ScreenLayout::Panel(area, "Panel", {536, 740}, {0, 12});
+    Node& scroll = ScreenLayout::Panel(panel, "Scroll", {536, 740}, {0, 0});
     scroll.AddComponent<platform::Image>().color = {0, 0, 0, 0.2f};
     auto& view = scroll.AddComponent<platform::ScrollView>();
     Node& content = scroll.AddChild("Panel");
     content.rect().anchorMin = {0.0f, 1.0f};
     content.rect().anchorMax = {0.0f, 1.0f};
     content.rect().pivot = {0.0f, 1.0f};
-    content.rect().sizeDelta = {500, 740};
+    content.rect().sizeDelta = {536, 740};
     view.content = &content;
 
     struct Entry {
@@ -84,9 +84,10 @@ void BuildRuleList(Node& area, RuleConfigControl* c) {
     for (const Entry& e : entries) {
         auto click = e.click;
         platform::Button& button =
-            ScreenLayout::AddButton(content, e.name, e.label, {470, 80}, {0, 0}, E_SE::DECIDE,
+            ScreenLayout::AddButton(content, e.name, e.label, {526, 80}, {0, 0}, E_SE::DECIDE,
                                     [c, click] { (c->*click)(); });
-        button.node().rect().SetFixed({0.5f, 1.0f}, {470, 80}, {0, y});
+        button.node().rect().SetFixed({0.5f, 1.0f}, {526, 80}, {0, y});
+        button.node().FindChild("Text")->GetComponent<platform::Text>()->SetFontSize(22.0f);
         y -= 90.0f;
     }
 }
@@ -98,8 +99,7 @@ UI_ChangeStrength& BuildEditor(Node& area, RuleConfigControl* c, UI_RuleConfig& 
     UI_ChangeStrength& editor = panel.AddComponent<UI_ChangeStrength>();
     ScreenLayout::AddText(panel, "Header", "強さ順の変更", {520, 60}, {0, 420}, 36,
                           ScreenLayout::WHITE);
-    ScreenLayout::AddText(panel, "Hint",
-                          "ドラッグで並べ替え（キー操作: Tabで選んでEnterでつかみ、↑↓で移動）",
+    ScreenLayout::AddText(panel, "Hint", "ドラッグで並べ替え（Tab・Enter・↑↓キーでも可）",
                           {520, 40}, {0, 372}, 18, ScreenLayout::WHITE);
 
     Node& rows = ScreenLayout::Panel(panel, "Area", {440, 700}, {0, 0});

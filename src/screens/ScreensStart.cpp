@@ -76,8 +76,10 @@ void Screens::BuildTitle(Node& root) {
     UI_Title& title = widget.AddComponent<UI_Title>();
     Node& area = *widget.FindChild("SafeArea");
     AddTitleText(area, {0, 250});
+    // The Almighty always; the rule cards only while their rules are on.
+    AddCard(area, "Almighty", "s01", {0, 10}, 0);
     AddCard(area, "Joker", "x01", {-150, -20}, 12);
-    AddCard(area, "H12", "h12", {0, 0}, 0);
+    AddCard(area, "H12", "h12", {70, -5}, -6);
     AddCard(area, "C3", "c03", {150, -20}, -12);
     title.m_textTap = &ScreenLayout::AddText(area, "Tap", "画面をタップしてください", {520, 60},
                                              {0, -300}, 32, ScreenLayout::WHITE);

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "ScreenFixture.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "screens/ConfigControl.h"
+#include "screens/RuleConfigControl.h"
+
+namespace {
+
+// Draws every screen off-screen and writes one picture each into $NAPOLEON_SCREENSHOT_DIR
+// (the pictures of docs/screens); skipped when the variable is not set.
+class ScreenshotsTest : public ScreenTest {
+protected:
+    void Shoot(const std::string& scene, double seconds, const std::string& file,
+               const std::function<void()>& prepare = {}) {
+        Open(scene);
+        if (prepare) {
+            prepare();
+        }
+        driver.StepSeconds(seconds);
+        bool saved = false;
+        m_pSdl->CaptureNextFrame((m_dir / file).string(), false, false,
+                                 [&saved](bool ok) { saved = ok; });
+        driver.StepFrames(1);
+        EXPECT_TRUE(saved) << file;
+    }
+
+    std::filesystem::path m_dir;
+    std::unique_ptr<platform::sdl::SdlPlatform> m_pSdl;
+};
+
+TEST_F(ScreenshotsTest, EveryScreen) {
+    const char* dir = std::getenv("NAPOLEON_SCREENSHOT_DIR");
+    if (dir == nullptr) {
+        GTEST_SKIP() << "NAPOLEON_SCREENSHOT_DIR is not set";
+    }
+    m_dir = dir;
+    std::filesystem::create_directories(m_dir);
+    platform::sdl::SdlOptions options;
+    options.headless = true;
+    m_pSdl = platform::sdl::SdlPlatform::Create(driver.engine(), options);
+    ASSERT_TRUE(m_pSdl);
+    m_pSdl->DrawCardPictures();
+    SD_User& user = User();
+    user.SetUSE_YOROMEKI(true);
+    user.SetUSE_REQUIRE_JOKER(true);
+
+    Open("Initialize");
+    driver.StepSeconds(2.5);
+    bool saved = false;
+    m_pSdl->CaptureNextFrame((m_dir / "title.png").string(), false, false,
+                             [&saved](bool ok) { saved = ok; });
+    driver.StepFrames(1);
+    EXPECT_TRUE(saved);
+
+    Shoot("Menu", 0.2, "menu.png");
+    Shoot("Menu", 0.2, "menu-other.png", [this] { driver.Tap(Screens::PATH_MENU_OTHER); });
+    Shoot("Config", 0.2, "config.png");
+    Shoot("Config", 0.2, "config-name.png",
+          [this] { driver.GetComponent<ConfigControl>("Canvas")->ClickChangeName(); });
+    Shoot("RuleConfig", 0.2, "ruleconfig.png");
+    Shoot("RuleConfig", 0.5, "ruleconfig-strength.png",
+          [this] { driver.GetComponent<RuleConfigControl>("Canvas")->ClickChangeStrength(); });
+
+    ResultData& r = VariableManager::instance().resultData;
+    r = ResultData{};
+    r.m_bNapoleonForceWin = true;
+    r.m_eNapoleon = Seat::DEALER;
+    r.m_eAdjutant = Seat::PLAYER3;
+    r.m_eMyPlayer = Seat::DEALER;
+    r.m_nNapoleonDeclareNum = 13;
+    r.m_nNapoleonForcePoints = 15;
+    r.m_nAlliedForcePoints = 5;
+    Shoot("Result", 6.0, "result.png");
+
+    SD_GameLog& log = *SaveDataManager::instance()->GAME_LOG();
+    log.SetPLAY_COUNT(12);
+    log.GetRoleRecord(NapoleonRule::E_ROLE::NAPOLEON).SetBE_COUNT(3);
+    log.GetRoleRecord(NapoleonRule::E_ROLE::NAPOLEON).SetWIN_COUNT(2);
+    log.GetRoleRecord(NapoleonRule::E_ROLE::NAPOLEON).SetTOTAL_POINT(41);
+    log.GetRoleRecord(NapoleonRule::E_ROLE::ALLIED_FORCES).SetBE_COUNT(9);
+    log.GetRoleRecord(NapoleonRule::E_ROLE::ALLIED_FORCES).SetWIN_COUNT(5);
+    log.GetRoleRecord(NapoleonRule::E_ROLE::ALLIED_FORCES).SetTOTAL_POINT(60);
+    log.GetDeclareRecord(Trump::E_SUIT::SPADE).SetDECLARE_COUNT(2);
+    log.GetDeclareRecord(Trump::E_SUIT::SPADE).SetTOTAL_POINT(27);
+    Shoot("Log", 0.2, "log.png");
+    Shoot("Explain", 0.2, "explain.png");
+}
+
+}  // namespace
