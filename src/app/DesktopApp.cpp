@@ -6,13 +6,18 @@
 #include "framework/sound/BGMManager.h"
 #include "framework/sound/SE2DManager.h"
 #include "framework/sound/SoundSynth.h"
+#include "match/phases/PhaseBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/services/JsonAnalyticsSink.h"
+#include "platform/store/SqlitePreferencesStore.h"
 #include "platform/ui/ScreenCapture.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/ServicePump.h"
+#include "screens/Screens.h"
+#include "services/ServiceSettings.h"
+#include "tutorial/TutorialScenes.h"
 
 namespace {
 
@@ -51,7 +56,14 @@ int RunHeadless(platform::Engine& engine, platform::sdl::SdlPlatform& sdl,
 }  // namespace
 
 int RunDesktopApp(const DesktopAppOptions& options) {
+    // The window build keeps the console quiet; the log file has every line.
+    platform::Log::SetStderrEnabled(options.headless);
     platform::Log::OpenFile(platform::Log::DefaultFilePath());
+    if (auto store = platform::SqlitePreferencesStore::Open(
+            platform::SqlitePreferencesStore::DefaultPath())) {
+        platform::Preferences::SetCurrent(std::move(store));
+    }
+    ServiceSettings::Install(ServiceSettings::Load(ServiceSettings::DefaultFilePath()));
     platform::JsonAnalyticsSink analytics(platform::JsonAnalyticsSink::DefaultFile());
     analytics.Install();
 
@@ -69,12 +81,13 @@ int RunDesktopApp(const DesktopAppOptions& options) {
     AddResidentHelpers(engine);
     BGMManager::instance()->Setup();
     SE2DManager::instance()->LoadAll();
-    if (!options.headless) {
-        BGMManager::instance()->Play(SoundIDs::E_BGM::THEME1, 0.6f, 1.0f, 0.0f);
-    }
 
+    // The boot scene sets up the records and the user's music, then moves on to the title.
     engine.RegisterScene(DemoScene::NAME, &DemoScene::Build);
-    engine.LoadScene(DemoScene::NAME);
+    Screens::RegisterAll(engine);
+    PhaseBuilder::RegisterMainScene(engine);
+    TutorialScenes::Register(engine);
+    engine.LoadScene(options.startScene);
     if (options.headless) {
         return RunHeadless(engine, *sdl, options);
     }

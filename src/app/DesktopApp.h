@@ -11,6 +11,7 @@ struct DesktopAppOptions {
     int frames = 0;              // headless: frames to run (0: a few)
     int width = 540;             // the window (points) or the off-screen frame (pixels)
     int height = 960;
+    std::string startScene = "Initialize";  // the boot scene unless another is asked for
 };
 
 int RunDesktopApp(const DesktopAppOptions& options);

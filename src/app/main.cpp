@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
             options.screenshotPath = argv[++i];
         } else if (arg == "--frames" && i + 1 < argc) {
             options.frames = std::atoi(argv[++i]);
+        } else if (arg == "--scene" && i + 1 < argc) {
+            options.startScene = argv[++i];
         } else if (arg == "--size" && i + 1 < argc &&
                    std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) == 2 &&
                    options.width > 0 && options.height > 0 && options.width <= 8192 &&
@@ -56,8 +58,8 @@ int main(int argc, char** argv) {
             // a window or frame size such as 1080x1920
         } else {
             std::fprintf(stderr,
-                         "usage: napoleon [--rules] [--size WxH] [--headless [--screenshot FILE] "
-                         "[--frames N]]\n");
+                         "usage: napoleon [--rules] [--size WxH] [--scene NAME] [--headless "
+                         "[--screenshot FILE] [--frames N]]\n");
             return 2;
         }
     }
