@@ -38,9 +38,13 @@ Frame Hello(const std::string& nickname) {
 std::shared_ptr<RawPeer> OpenRaw(NetworkContext& context, uint16_t port, Frame hello) {
     auto peer = std::make_shared<RawPeer>();
     ConnectionEvents events;
-    events.m_OnClosed = [peer](E_DISCONNECT_CAUSE cause, std::string) {
-        std::lock_guard lock(peer->m_Mutex);
-        peer->m_Cause = cause;
+    // Weak: the connection holds these events, and the peer holds the connection.
+    events.m_OnClosed = [weak = std::weak_ptr<RawPeer>(peer)](E_DISCONNECT_CAUSE cause,
+                                                              std::string) {
+        if (auto p = weak.lock()) {
+            std::lock_guard lock(p->m_Mutex);
+            p->m_Cause = cause;
+        }
     };
     peer->m_Connection =
         ClientConnection::Open(context, TestSettings(port), std::move(hello), events);

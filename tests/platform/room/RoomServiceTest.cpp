@@ -68,9 +68,8 @@ TEST_F(RoomServiceTest, LobbyListFollowsRoomsFromCreationToRemoval) {
     guest->m_Client.LeaveRoom();
     host->m_Client.LeaveRoom();
     ASSERT_TRUE(PumpUntil({watcher.get(), host.get(), guest.get()},
-                          [&] { return last().m_bRemovedFromList; }));
+                          [&] { return last().m_bRemovedFromList && host->m_Rec.Has("left"); }));
     EXPECT_EQ(last().m_strName, "r1");
-    EXPECT_TRUE(host->m_Rec.Has("left"));
 }
 
 TEST_F(RoomServiceTest, HiddenRoomsStayOutOfTheLobby) {
@@ -304,7 +303,8 @@ TEST_F(RoomServiceTest, LateJoinerSeesPropertiesThenObjectsAndOwnersTakeTheirObj
     const int32_t bObject = rec.m_Instantiated[1].m_nObjectId;
     b->m_Client.LeaveRoom();
     ASSERT_TRUE(PumpUntil({master.get(), b.get(), &late}, [&] {
-        return master->m_Client.Objects().size() == 1 && late.m_Client.Objects().size() == 1;
+        return master->m_Client.Objects().size() == 1 && late.m_Client.Objects().size() == 1 &&
+               rec.Has("player left 2");
     }));
     EXPECT_EQ(master->m_Client.GetObject(bObject), nullptr);
     EXPECT_LT(rec.IndexOf("destroyed " + std::to_string(bObject)), rec.IndexOf("player left 2"));
