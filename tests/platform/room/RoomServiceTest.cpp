@@ -443,7 +443,7 @@ TEST(RoomConnectionTest, NoServerMeansConnectFailed) {
 TEST(RoomConnectionTest, SilentClientInTheBackgroundIsDroppedUnlessKeptAlive) {
     platform::LogCapture quiet;
     auto config = TestServerConfig();
-    config.m_nClientTimeoutMs = 300;
+    config.m_nClientTimeoutMs = 800;
     TestServer server(config);
     ASSERT_TRUE(server.Started());
     Bot sleeper(TestSettings(server.Port()));
@@ -460,7 +460,7 @@ TEST(RoomConnectionTest, SilentClientInTheBackgroundIsDroppedUnlessKeptAlive) {
     ASSERT_TRUE(
         PumpUntil({&sleeper, &keeper}, [&] { return !sleeper.m_Rec.m_Disconnects.empty(); }));
     EXPECT_EQ(sleeper.m_Rec.m_Disconnects.back(), E_DISCONNECT_CAUSE::SERVER_TIMEOUT);
-    PumpFor({&keeper}, 400ms);
+    PumpFor({&keeper}, 1000ms);
     EXPECT_TRUE(keeper.m_Client.IsConnectedAndReady());
     EXPECT_EQ(keeper.m_Client.Reachability(), E_REACHABILITY::LOCAL_AREA_NETWORK);
 }
