@@ -12,9 +12,9 @@
 #include "screens/ScreenLayout.h"
 #include "screens/Screens.h"
 #include "screens/TitleControl.h"
-#include "screens/UI_ScreenMessageBox.h"
 #include "screens/UI_Title.h"
 #include "screens/UI_TopMenu.h"
+#include "table/UI_OK_Button.h"
 
 using platform::Node;
 using platform::Vector2;
@@ -93,7 +93,11 @@ void Screens::BuildTitle(Node& root) {
     screen.node().rect().Stretch();
     screen.node().GetComponent<platform::Image>()->color = {0, 0, 0, 0};
 
-    control.m_UI_OK_Button = &UI_ScreenMessageBox::Build(canvas.AddChild("UI_OK_Button"));
+    // The warning box; it covers only itself, so a tap beside it still leaves the title.
+    Node& box = canvas.AddChild("UI_OK_Button");
+    UI_OK_Button::Build(box);
+    box.SetActive(false);
+    control.m_UI_OK_Button = box.GetComponent<UI_OK_Button>();
 }
 
 void Screens::BuildMenu(Node& root) {

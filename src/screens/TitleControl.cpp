@@ -4,8 +4,8 @@
 #include "framework/sound/SE2DManager.h"
 #include "framework/ui/Utility.h"
 #include "save/SaveDataManager.h"
-#include "screens/UI_ScreenMessageBox.h"
 #include "screens/UI_Title.h"
+#include "table/UI_OK_Button.h"
 
 void TitleControl::Start() {
     StartTask(Opening());
@@ -23,11 +23,12 @@ platform::Task TitleControl::Opening() {
     SD_Online* online = save != nullptr ? save->ONLINE() : nullptr;
     if (online != nullptr && online->ONLINE()) {
         co_await platform::WaitForSeconds{WARNING_DELAY};
-        if (m_UI_OK_Button != nullptr) {
-            m_UI_OK_Button->SetButton(true, false);
-            m_UI_OK_Button->SetMessage(ONLINE_KILLED_MESSAGE);
-            m_UI_OK_Button->GetClickYesEvent().RemoveAllListeners();
-            m_UI_OK_Button->Show();
+        if (UI_OK_Button* box = m_UI_OK_Button) {
+            box->SetButton(true, false);
+            box->SetMessage(ONLINE_KILLED_MESSAGE);
+            box->GetClickYesEvent().RemoveAllListeners();
+            box->GetClickYesEvent().AddListener([box] { box->node().SetActive(false); });
+            box->node().SetActive(true);
         }
         online->m_bOnline = false;
         online->m_eOnlinePhase = Defines::Online::E_ONLINE_PHASE::NUM;

@@ -4,7 +4,7 @@
 #include "screens/SceneControl.h"
 
 class UI_Title;
-class UI_ScreenMessageBox;
+class UI_OK_Button;
 
 // The title: shows the rule cards, loads the sound effects, warns once when the last run was
 // killed inside an online match (else fades in from black), then waits for a tap.
@@ -18,7 +18,7 @@ public:
 
     bool m_bNext = false;
     UI_Title* m_UI_Title = nullptr;
-    UI_ScreenMessageBox* m_UI_OK_Button = nullptr;
+    UI_OK_Button* m_UI_OK_Button = nullptr;
 
     // The full-screen button: ignored until the opening has finished.
     void ClickScreen();

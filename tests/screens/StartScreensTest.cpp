@@ -10,8 +10,8 @@
 #include "save/SaveUtility.h"
 #include "screens/MenuControl.h"
 #include "screens/TitleControl.h"
-#include "screens/UI_ScreenMessageBox.h"
 #include "screens/UI_Title.h"
+#include "table/UI_OK_Button.h"
 
 namespace {
 
@@ -78,19 +78,30 @@ TEST_F(StartScreensTest, KilledOnlineRunIsWarnedOnceWithoutFade) {
     SaveUtility::SetInt("SD_Online::ONLINE_PHASE", 8);
     Open("Title");
     auto* control = driver.GetComponent<TitleControl>("Canvas");
-    auto* box = driver.GetComponent<UI_ScreenMessageBox>("Canvas/UI_OK_Button");
+    auto* box = driver.GetComponent<UI_OK_Button>("Canvas/UI_OK_Button");
     ASSERT_NE(box, nullptr);
-    EXPECT_FALSE(box->IsShown());
+    EXPECT_FALSE(box->node().activeSelf());
     driver.StepSeconds(1.6);
-    EXPECT_TRUE(box->IsShown());
-    EXPECT_EQ(box->m_pText->text(), TitleControl::ONLINE_KILLED_MESSAGE);
+    EXPECT_TRUE(box->node().activeSelf());
+    EXPECT_EQ(box->GetText()->text(), TitleControl::ONLINE_KILLED_MESSAGE);
     EXPECT_FALSE(driver.IsActive("Canvas/UI_OK_Button/SafeArea/Panel/Panel/No"));
     EXPECT_TRUE(control->m_bNext);
     EXPECT_FALSE(SaveUtility::GetBool("SD_Online::ONLINE", true));
     EXPECT_EQ(SaveUtility::GetInt("SD_Online::ONLINE_PHASE", -1), 11);
     ASSERT_TRUE(driver.Tap("Canvas/UI_OK_Button/SafeArea/Panel/Panel/Yes"));
-    EXPECT_FALSE(box->IsShown());
+    EXPECT_FALSE(box->node().activeSelf());
     EXPECT_EQ(Scene(), "Title");
+}
+
+TEST_F(StartScreensTest, TapBesideTheWarningLeavesTheTitle) {
+    SaveUtility::SetInt(SaveDataManager::KEY_SAVE_DATA_VERSION, 0);
+    SaveUtility::SetBool("SD_Online::ONLINE", true);
+    Open("Title");
+    driver.StepSeconds(1.6);
+    ASSERT_TRUE(driver.IsActive("Canvas/UI_OK_Button/SafeArea/Panel"));
+    driver.TapAt({270, 100});
+    driver.StepFrames(1);
+    EXPECT_EQ(Scene(), "Menu");
 }
 
 TEST_F(StartScreensTest, TitlePromptPulsesEveryOneAndAHalfSeconds) {
