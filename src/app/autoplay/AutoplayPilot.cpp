@@ -67,8 +67,7 @@ void AutoplayPilot::Reset() {
 bool AutoplayPilot::FindTable(Table& table) {
     if (m_Table.uis == nullptr || m_Table.gameInfo == nullptr) {
         std::vector<UIs*> uis = m_driver.engine().FindComponents<UIs>();
-        std::vector<GameInfoHolder*> holders =
-            m_driver.engine().FindComponents<GameInfoHolder>();
+        std::vector<GameInfoHolder*> holders = m_driver.engine().FindComponents<GameInfoHolder>();
         if (uis.empty() || holders.empty()) {
             return false;
         }

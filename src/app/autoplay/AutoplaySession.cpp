@@ -117,6 +117,7 @@ int AutoplaySession::Run(const AutoplayOptions& options) {
                  "matches played: %d\nre-deals: %d\nNapoleon-force wins: %d\n"
                  "matches per second: %.1f\nseed: %llu\nerror lines: %d\nframes: %lld\n",
                  summary.m_nMatches, summary.m_nRedeals, summary.m_nNapoleonForceWins, rate,
-                 static_cast<unsigned long long>(seed), errors.Count(), static_cast<long long>(summary.m_nFrames));
+                 static_cast<unsigned long long>(seed), errors.Count(),
+                 static_cast<long long>(summary.m_nFrames));
     return finished && errors.Count() == 0 ? 0 : 1;
 }
