@@ -8,6 +8,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Screen.h"
 #include "platform/sdl/SurfaceUtil.h"
+#include "platform/services/AdService.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Selectable.h"
 
@@ -101,6 +102,7 @@ void SdlRenderer::Draw(const std::vector<Node*>& topLevelNodes) {
         DrawNode(*node);
     }
     DrawFocusFrame();
+    DrawAdPlaceholders();
     for (auto& capture : m_captures) {
         SurfacePtr frame = ReadPixels();
         capture(frame.get());
@@ -553,6 +555,34 @@ void SdlRenderer::DrawFocusFrame() {
     DrawRect(world, {r.x - t, r.y + r.height, r.width + 2 * t, t}, c, {});
     DrawRect(world, {r.x - t, r.y, t, r.height}, c, {});
     DrawRect(world, {r.x + r.width, r.y, t, r.height}, c, {});
+}
+
+void SdlRenderer::DrawAdPlaceholders() {
+    const auto* ads = dynamic_cast<const TestAdService*>(&Ads::Service());
+    if (ads == nullptr) {
+        return;
+    }
+    const Affine2 canvas = Screen::CanvasMatrix();
+    const float halfH = Screen::kReferenceHeight / 2;
+    for (const auto& ad : ads->Placeholders()) {
+        RectF box{-Screen::kReferenceWidth / 2, -halfH, Screen::kReferenceWidth,
+                  Screen::kReferenceHeight};
+        if (!ad.fullScreen) {
+            const bool top = ad.position == AdService::Position::Top ||
+                             ad.position == AdService::Position::TopLeft ||
+                             ad.position == AdService::Position::TopRight;
+            box = {-160, top ? halfH - 50 : -halfH, 320, 50};
+        }
+        DrawRect(canvas, box, Color{0.15f, 0.15f, 0.15f, ad.fullScreen ? 0.92f : 1.0f}, {});
+        TextStyle style;
+        style.markup = ad.label;
+        style.fontSize = ad.fullScreen ? 28 : 18;
+        style.color = Color{1, 1, 1, 1};
+        style.align = TextAlign::Center;
+        style.valign = TextVAlign::Middle;
+        style.richText = false;
+        DrawText(style, canvas, box, Color{1, 1, 1, 1}, {});
+    }
 }
 
 void SdlRenderer::RequestCapture(Capture capture) {

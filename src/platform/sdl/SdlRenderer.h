@@ -83,6 +83,7 @@ private:
                  const ImageFill& fill);
     Vector2 ToSdl(Vector2 screen) const;
     void DrawFocusFrame();
+    void DrawAdPlaceholders();
     void EvictLabels();
 
     SDL_Renderer* m_pRenderer;

@@ -58,12 +58,13 @@ int DesktopAdService::LoadInterstitial(const std::string&, Callbacks callbacks) 
 
 // --- Test -------------------------------------------------------------------------------
 
-int TestAdService::CreateBanner(const std::string&, int32_t, Position, Callbacks callbacks) {
+int TestAdService::CreateBanner(const std::string&, int32_t, Position position,
+                                Callbacks callbacks) {
     const int id = m_nNextID++;
     Post(callbacks.onLoaded);
     Post(callbacks.onImpression);
     Post(callbacks.onPaid);
-    m_ads[id] = Ad{std::move(callbacks), false, true, false};
+    m_ads[id] = Ad{std::move(callbacks), position, false, true, false};
     return id;
 }
 
@@ -86,7 +87,7 @@ void TestAdService::DestroyBanner(int banner) {
 int TestAdService::LoadInterstitial(const std::string&, Callbacks callbacks) {
     const int id = m_nNextID++;
     Post(callbacks.onLoaded);
-    m_ads[id] = Ad{std::move(callbacks), true, false, false};
+    m_ads[id] = Ad{std::move(callbacks), Position::Center, true, false, false};
     return id;
 }
 
@@ -133,7 +134,7 @@ std::vector<TestAdService::Placeholder> TestAdService::Placeholders() const {
         if (ad.visible) {
             out.push_back(
                 {id, ad.fullScreen ? "テスト広告 (インタースティシャル)" : "テスト広告 (バナー)",
-                 ad.fullScreen});
+                 ad.fullScreen, ad.position});
         }
     }
     return out;

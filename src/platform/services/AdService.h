@@ -102,6 +102,7 @@ public:
         int id;
         std::string label;  // "テスト広告 (バナー)" or "テスト広告 (インタースティシャル)"
         bool fullScreen;
+        Position position;  // where a banner sits
     };
 
     int CreateBanner(const std::string& unitID, int32_t size, Position position,
@@ -121,6 +122,7 @@ public:
 private:
     struct Ad {
         Callbacks callbacks;
+        Position position = Position::Bottom;
         bool fullScreen = false;
         bool visible = false;
         bool shown = false;

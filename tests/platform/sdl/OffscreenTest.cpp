@@ -7,10 +7,12 @@
 #include "platform/core/Paths.h"
 
 #include "framework/capture/ScreenShot.h"
+#include "framework/effects/Outline8.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SurfaceUtil.h"
+#include "platform/services/AdService.h"
 #include "platform/ui/Widgets.h"
 
 namespace platform::sdl {
@@ -55,9 +57,12 @@ protected:
         fs::remove_all(m_dir);
     }
 
+    // Surfaces here are ARGB8888 (the frame, and PNGs converted once by Argb).
     static uint32_t PixelAt(SDL_Surface* s, int x, int y) {
-        SurfacePtr argb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
-        return static_cast<uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x];
+        return static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x];
+    }
+    static SurfacePtr Argb(SDL_Surface* s) {
+        return SurfacePtr(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
     }
 
     HeadlessDriver m_driver;
@@ -75,8 +80,9 @@ TEST_F(OffscreenTest, TheDrawnFrameIsWrittenAsAPngWithoutADisplay) {
     m_driver.StepFrames(1);
     EXPECT_FALSE(shooter->Running());  // done at the end of the frame it was drawn in
 
-    SurfacePtr png(IMG_Load(path.c_str()));
-    ASSERT_TRUE(png) << IMG_GetError();
+    SurfacePtr loaded(IMG_Load(path.c_str()));
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    SurfacePtr png = Argb(loaded.get());
     EXPECT_EQ(png->w, 540);
     EXPECT_EQ(png->h, 960);
     EXPECT_EQ(PixelAt(png.get(), 100, 800), 0xFFFF0000u);  // left half red (y down in the file)
@@ -102,6 +108,30 @@ TEST_F(OffscreenTest, UnchangedLabelsAreRenderedOnce) {
     EXPECT_EQ(m_platform->renderer().CachedLabelCount(), 2u);  // the old one goes after a while
     m_driver.StepFrames(200);
     EXPECT_EQ(m_platform->renderer().CachedLabelCount(), 1u);
+}
+
+TEST_F(OffscreenTest, OutlinesAndTestAdsAreDrawn) {
+    auto& outline = m_driver.Find("Canvas/Label")->AddComponent<Outline8>();
+    outline.m_EffectColor = Color{1, 1, 1, 1};
+    outline.m_EffectDistance = 3.0f;
+    outline.m_nEffectNumber = 8;
+    auto ads = std::make_unique<TestAdService>();
+    TestAdService& service = *ads;
+    Ads::SetService(std::move(ads));
+    service.CreateBanner("unit", 0, AdService::Position::Bottom, {});
+    m_driver.StepFrames(1);
+    SDL_Surface* frame = m_platform->frameSurface();
+    int white = 0;
+    for (int x = 20; x < 520; ++x) {
+        for (int y = 140; y < 220; ++y) {
+            white += PixelAt(frame, x, y) == 0xFFFFFFFFu ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 300);  // the outline's copies around the green glyphs
+    EXPECT_EQ(PixelAt(frame, 270 - 150, 960 - 5), 0xFF262626u);  // the banner placeholder
+    Ads::SetService(nullptr);
+    m_driver.StepFrames(1);
+    EXPECT_EQ(PixelAt(frame, 270 - 150, 960 - 5), 0xFFFF0000u);  // the red half again
 }
 
 TEST(ScreenShotTest, TemporaryPathsStayInTheCacheFolder) {
