@@ -472,13 +472,18 @@ void SdlRenderer::DrawText(const TextStyle& style, const Affine2& world, const R
     const RectF quad{local.x + label->offsetX / scale, y, label->width / scale, hUnits};
     if (!outlines.empty()) {
         if (label->mask == nullptr && label->maskSurface) {
+            // White glyph shapes: the coverage without the text colour's own alpha, which the
+            // outline applies only when it uses the graphic's alpha.
             SDL_Surface* s = label->maskSurface.get();
+            const float textAlpha = std::clamp(style.color.a, 1.0f / 255.0f, 1.0f);
             SDL_LockSurface(s);
             for (int row = 0; row < s->h; ++row) {
                 auto* px =
                     reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + row * s->pitch);
                 for (int x = 0; x < s->w; ++x) {
-                    px[x] = (px[x] & 0xFF000000u) | 0x00FFFFFFu;
+                    const float a =
+                        std::min(1.0f, static_cast<float>(px[x] >> 24) / 255.0f / textAlpha);
+                    px[x] = (static_cast<uint32_t>(Byte(a)) << 24) | 0x00FFFFFFu;
                 }
             }
             SDL_UnlockSurface(s);
@@ -489,7 +494,8 @@ void SdlRenderer::DrawText(const TextStyle& style, const Affine2& world, const R
             label->maskSurface.reset();
         }
         for (const OutlineSpec& spec : outlines) {
-            const Color c = Multiply(spec.color, Color{1, 1, 1, tint.a});
+            const float graphicAlpha = spec.useGraphicAlpha ? style.color.a : 1.0f;
+            const Color c = Multiply(spec.color, Color{1, 1, 1, tint.a * graphicAlpha});
             for (int i = 0; i < spec.number && label->mask != nullptr; ++i) {
                 const float angle = 2.0f * static_cast<float>(M_PI) * i / spec.number;
                 const RectF shifted{quad.x + spec.distance * std::cos(angle),
@@ -540,7 +546,7 @@ TextMetrics SdlRenderer::Metrics() {
 
 void SdlRenderer::DrawFocusFrame() {
     Selectable* focused = Selectable::Focused();
-    if (focused == nullptr || !focused->IsActiveAndEnabled()) {
+    if (!Selectable::FocusVisible() || !focused->IsActiveAndEnabled()) {
         return;
     }
     const Affine2 world = focused->rect().WorldMatrix();

@@ -8,6 +8,7 @@
 namespace platform {
 
 Selectable* Selectable::s_pFocused = nullptr;
+bool Selectable::s_bKeyboardFocus = false;
 
 void ClickObserver::NotifyAll(const Node& node) {
     std::vector<ClickObserver*> observers;
@@ -71,8 +72,12 @@ void Selectable::ApplyTint() {
     }
 }
 
-void Selectable::Focus() {
-    if (s_pFocused == this || !m_bInteractable || !IsActiveAndEnabled()) {
+void Selectable::Focus(bool fromKeyboard) {
+    if (!m_bInteractable || !IsActiveAndEnabled()) {
+        return;
+    }
+    s_bKeyboardFocus = fromKeyboard;
+    if (s_pFocused == this) {
         return;
     }
     Selectable* previous = s_pFocused;
@@ -157,7 +162,7 @@ void FocusNavigator::Update() {
             const auto n = static_cast<long>(list.size());
             index = static_cast<std::size_t>(((it - list.begin()) + step + n) % n);
         }
-        list[index]->Focus();
+        list[index]->Focus(true);
     }
 }
 

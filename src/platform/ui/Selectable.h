@@ -46,8 +46,10 @@ public:
     virtual void Submit() {}
     // While true, the navigator leaves every key but Tab to this widget (a field in editing).
     virtual bool CapturesKeys() const { return false; }
-    void Focus();
+    // Takes the focus; `fromKeyboard` makes the focus frame visible (a click focuses quietly).
+    void Focus(bool fromKeyboard = false);
     static Selectable* Focused();
+    static bool FocusVisible() { return s_pFocused != nullptr && s_bKeyboardFocus; }
     static void ClearFocus();
     // The active interactable selectables of the running engine, in tree order.
     static std::vector<Selectable*> Navigable();
@@ -66,6 +68,7 @@ private:
     bool m_bInteractable = true;
     bool m_bPressed = false;
     static Selectable* s_pFocused;
+    static bool s_bKeyboardFocus;
 };
 
 // Moves the keyboard focus and presses the focused widget. Put one on a scene-surviving node.

@@ -73,6 +73,10 @@ TEST_F(WidgetsTest, KeyboardReachesEveryButtonInTreeOrderAndPressesIt) {
     m_driver.PressKey(Key::Enter);
     m_driver.StepFrames(1);
     EXPECT_EQ(pressed, (std::vector<std::string>{"A", "B", "C", "A", "C"}));
+    EXPECT_TRUE(Selectable::FocusVisible());  // the keyboard shows where it is
+    ASSERT_TRUE(m_driver.Tap("Canvas/B"));
+    EXPECT_EQ(Selectable::Focused(), m_driver.GetComponent<Button>("Canvas/B"));
+    EXPECT_FALSE(Selectable::FocusVisible());  // a click focuses without the frame
     m_driver.PressKey(Key::Escape);
     m_driver.StepFrames(1);
     EXPECT_EQ(Selectable::Focused(), nullptr);
