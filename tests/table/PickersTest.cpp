@@ -254,10 +254,13 @@ TEST_F(AdjutantPickerTest, JackShortcutsFollowTheTrump) {
 
 TEST_F(AdjutantPickerTest, JackShortcutsWithoutATrumpChangeNothing) {
     Picker().SetSelectedCardID(kHeartK);
+    // Naming a card with no trump set already reports the missing back jack; only the two
+    // shortcut refusals matter here.
+    m_log.Clear();
     Picker().ClickFrontJack();
     Picker().ClickBackJack();
     EXPECT_EQ(Picker().GetSelectedCardID(), kHeartK);
-    EXPECT_EQ(m_log.Errors().size(), 2u);
+    EXPECT_EQ(m_log.Errors(), (std::vector<std::string>{"NUMは無効", "NUMは無効"}));
 }
 
 TEST_F(AdjutantPickerTest, SuitTogglesMoveTheNumberAndCannotBeSwitchedOff) {
