@@ -58,11 +58,13 @@ TEST_F(WidgetsTest, ButtonClicksOnlyWhenInteractableAndTintsItsPicture) {
 TEST_F(WidgetsTest, KeyboardReachesEveryButtonInTreeOrderAndPressesIt) {
     std::vector<std::string> pressed;
     Load([&](Node& canvas) {
+        float y = 200;
         for (const char* name : {"A", "B", "C"}) {
-            Widgets::AddButton(canvas, name, name, {100, 40}, {0, 0})
+            y -= 60;
+            Widgets::AddButton(canvas, name, name, {100, 40}, {0, y})
                 .onClick.AddListener([&pressed, name] { pressed.push_back(name); });
         }
-        Widgets::AddButton(canvas, "Off", "off", {100, 40}, {0, 0}).SetInteractable(false);
+        Widgets::AddButton(canvas, "Off", "off", {100, 40}, {0, -200}).SetInteractable(false);
     });
     for (int i = 0; i < 4; ++i) {  // A, B, C, then round to A (the disabled one is skipped)
         m_driver.PressKey(Key::Tab);
