@@ -180,3 +180,9 @@ void BGMManager::StepFades(float fDeltaTime) {
 void BGMManager::Update() {
     StepFades(platform::Time::deltaTime());
 }
+
+bool BGMManager::IdleThisFrame() const {
+    return std::none_of(m_listPlayer.begin(), m_listPlayer.end(), [](const auto& p) {
+        return p->m_eState == E_STATE::FADE_IN || p->m_eState == E_STATE::FADE_OUT;
+    });
+}

@@ -52,6 +52,8 @@ public:
 
 protected:
     void Update() override;
+    // Only fades need frames; a headless run may skip time while every tune plays or rests.
+    bool IdleThisFrame() const override;
 
 private:
     void Stop(SoundIDs::E_BGM eID, float fFadeOutTime);

@@ -9,6 +9,7 @@
 #include "framework/sound/SoundSynth.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/HeadlessDriver.h"
 #include "platform/services/RecordingAudio.h"
 #include "platform/ui/Button.h"
 
@@ -157,6 +158,30 @@ TEST_F(SoundManagersTest, ClickSoundsPlayOnEveryClickOfTheirButton) {
     button.Press();
     EXPECT_EQ(m_pAudio->PlayedPaths(), std::vector<std::string>{"Sound/SE/2D/error"});
     EXPECT_EQ(SE2DManager::instance(), m_pSe);
+}
+
+// Waits long enough for a turbo jump to be worth it.
+class Sleeper : public platform::Component {
+protected:
+    void Start() override { StartTask(Sleep()); }
+    platform::Task Sleep() { co_await platform::WaitForSeconds{30.0f}; }
+};
+
+TEST_F(SoundManagersTest, FadesRunOnTheFrameClockAndLetTurboSkipWhenDone) {
+    platform::HeadlessDriver driver;
+    driver.SetTurbo(true);
+    platform::Node& node = driver.engine().CreateNode("Music");
+    auto& bgm = node.AddComponent<BGMManager>();
+    node.AddComponent<Sleeper>();
+    bgm.Play(E_BGM::THEME1, 1.0f, 1.0f, 0.0f);
+    driver.StepSeconds(0.5);
+    EXPECT_EQ(driver.engine().skippedFrames(), 0);  // a fade needs every frame
+    EXPECT_NEAR(bgm.Find(E_BGM::THEME1)->m_source.Volume(), 0.5f, 0.03f);
+    driver.StepSeconds(0.6);
+    EXPECT_EQ(bgm.Find(E_BGM::THEME1)->m_eState, E_STATE::PLAY);
+    const int64_t skipped = driver.engine().skippedFrames();
+    driver.StepSeconds(10.0);
+    EXPECT_GT(driver.engine().skippedFrames(), skipped);  // nothing fades: frames are skipped
 }
 
 TEST(SoundSynthTest, EveryClipIsShortOrLoopingAndNeverClips) {
