@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "app/DesktopApp.h"
 #include "app/autoplay/AutoplayOptions.h"
 #include "app/autoplay/AutoplaySession.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "rules/NapoleonRule.h"
 
 namespace {
@@ -23,6 +25,18 @@ std::string RuleSummary() {
     return text;
 }
 
+// The off-screen frame with screen capture, for autoplay's pictures of the table.
+std::shared_ptr<void> InstallOffscreenDrawing(platform::Engine& engine) {
+    platform::sdl::SdlOptions sdlOptions;
+    sdlOptions.headless = true;
+    std::shared_ptr<platform::sdl::SdlPlatform> sdl =
+        platform::sdl::SdlPlatform::Create(engine, sdlOptions);
+    if (sdl) {
+        sdl->DrawCardPictures();
+    }
+    return sdl;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,7 +48,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "napoleon: %s\n%s", error.c_str(), AutoplayOptions::Usage());
             return 2;
         }
-        return AutoplaySession::Run(*autoplay);
+        return AutoplaySession::Run(*autoplay, &InstallOffscreenDrawing);
     }
     DesktopAppOptions options;
     for (int i = 1; i < argc; ++i) {

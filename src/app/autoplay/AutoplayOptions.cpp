@@ -196,7 +196,8 @@ std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::str
         if (arg == "--headless" || arg == "--autoplay") {
             continue;
         }
-        if (arg == "--matches" || arg == "--seed" || arg == "--record" || arg == "--rule") {
+        if (arg == "--matches" || arg == "--seed" || arg == "--record" || arg == "--rule" ||
+            arg == "--screenshots") {
             if (!TakeValue(args, i, value)) {
                 strError = arg + " needs a value";
                 return std::nullopt;
@@ -221,6 +222,8 @@ std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::str
             options.m_nSeed = static_cast<uint64_t>(*number);
         } else if (arg == "--record") {
             options.m_strRecordPath = value;
+        } else if (arg == "--screenshots") {
+            options.m_strScreenshotDir = value;
         } else {
             const std::size_t equals = value.find('=');
             if (equals == std::string::npos) {
@@ -239,7 +242,7 @@ std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::str
 
 const char* AutoplayOptions::Usage() {
     return "usage: napoleon --headless --autoplay --matches N [--seed S] [--record FILE]\n"
-           "                [--rule NAME=VALUE]...\n"
+           "                [--rule NAME=VALUE]... [--screenshots DIR]\n"
            "  rules: least=11..13, yoromeki=true|false, useJoker=true|false,\n"
            "         requireJoker=true|false, same2=NONE|FROM_TRICK_1|FROM_TRICK_2,\n"
            "         allPass=Reset|FirstMust, strength=A,J,F,B,S (ranks 1..5 of the Almighty,\n"

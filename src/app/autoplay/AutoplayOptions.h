@@ -15,10 +15,13 @@ struct RuleOverride {
 
 // The command line of an unattended run:
 //   --headless --autoplay --matches N [--seed S] [--record FILE] [--rule NAME=VALUE]...
+//   [--screenshots DIR]
 struct AutoplayOptions {
     int m_nMatches = 1;
     std::optional<uint64_t> m_nSeed;
     std::string m_strRecordPath;
+    // Where the pictures of the table's phases go ("": none).
+    std::string m_strScreenshotDir;
     std::vector<RuleOverride> m_Rules;
 
     // True when the arguments ask for an autoplay run.

@@ -132,6 +132,9 @@ bool AutoplayRunner::Run(E_GOAL eGoal) {
     m_dTableStart = engine.frameClock().time;
     bool bStuck = false;
     while (!m_bDone) {
+        if (m_OnFrame && m_OnFrame()) {
+            break;
+        }
         if (!m_Pilot.Step()) {
             engine.RunFrame();
             ++m_Summary.m_nFrames;

@@ -42,6 +42,8 @@ public:
     void SetRecord(MatchRecordWriter* writer, uint64_t nSeed);
     // Called after every finished match.
     std::function<void(const AutoplaySummary&)> m_OnMatchEnd;
+    // Called between frames; returning true ends the run there (as if the matches were done).
+    std::function<bool()> m_OnFrame;
     // Called when a table asks for the scene that follows it, with the table still intact.
     std::function<void(const GameInfo&, const std::string& scene)> m_OnLeaveTable;
 

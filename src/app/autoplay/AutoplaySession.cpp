@@ -8,6 +8,7 @@
 
 #include "app/autoplay/AutoplayRunner.h"
 #include "app/autoplay/MatchRecord.h"
+#include "app/autoplay/PhaseShots.h"
 #include "match/VariableManager.h"
 #include "match/phases/PhaseBuilder.h"
 #include "platform/core/Log.h"
@@ -80,7 +81,7 @@ void AutoplaySession::PrepareEngine(platform::HeadlessDriver& driver) {
     vm.bOnlineResult = false;
 }
 
-int AutoplaySession::Run(const AutoplayOptions& options) {
+int AutoplaySession::Run(const AutoplayOptions& options, const DrawingInstaller& installDrawing) {
     ErrorCounter errors;
     if (options.m_nSeed) {
         platform::Random::Seed(*options.m_nSeed);
@@ -88,6 +89,16 @@ int AutoplaySession::Run(const AutoplayOptions& options) {
     const uint64_t seed = platform::Random::CurrentSeed();
 
     platform::HeadlessDriver driver;
+    std::shared_ptr<void> drawing;
+    std::unique_ptr<PhaseShots> shots;
+    if (!options.m_strScreenshotDir.empty()) {
+        drawing = installDrawing ? installDrawing(driver.engine()) : nullptr;
+        if (!drawing) {
+            std::fprintf(stderr, "napoleon: no off-screen drawing for screenshots\n");
+            return 1;
+        }
+        shots = std::make_unique<PhaseShots>(options.m_strScreenshotDir);
+    }
     PrepareEngine(driver);
     LoadUserRecords();
     SaveDataManager* records = SaveDataManager::instance();
@@ -107,7 +118,17 @@ int AutoplaySession::Run(const AutoplayOptions& options) {
     runner.m_OnMatchEnd = [&options](const AutoplaySummary& summary) {
         PrintProgress(summary, options.m_nMatches);
     };
+    if (shots) {
+        runner.m_OnFrame = [&shots, &driver] {
+            shots->Observe(driver);
+            return shots->Complete();
+        };
+    }
     const bool finished = runner.PlayMatches(options.m_nMatches);
+    if (shots) {
+        std::fprintf(stdout, "screenshots: %d of %d in %s\n", shots->Saved(),
+                     static_cast<int>(PhaseShots::E_SHOT::NUM), options.m_strScreenshotDir.c_str());
+    }
     writer.Close();
 
     const AutoplaySummary& summary = runner.Summary();

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "app/autoplay/AutoplayOptions.h"
 
 namespace platform {
+class Engine;
 class HeadlessDriver;
-}
+}  // namespace platform
 
 // An unattended run of the real scenes without a window.
 class AutoplaySession {
@@ -20,5 +24,10 @@ public:
     // in-memory copy of them (so statistics and overrides never reach the user's store), plays
     // the matches, writes the record file, prints progress and the summary. Returns the
     // process exit code (0 when every match finished without an error line).
-    static int Run(const AutoplayOptions& options);
+    //
+    // With a screenshot folder, installDrawing puts a renderer with screen capture on the
+    // engine (the returned object keeps it alive); the run then ends as soon as every phase
+    // has its picture.
+    using DrawingInstaller = std::function<std::shared_ptr<void>(platform::Engine&)>;
+    static int Run(const AutoplayOptions& options, const DrawingInstaller& installDrawing = {});
 };
