@@ -69,6 +69,7 @@ void InputField::ActivateInputField() {
     Focus();
     m_bEditing = true;
     m_fBlink = 0.0f;
+    m_nStartFrame = Time::frameCount();
     if (TextInputHost* host = TextInputHost::Current()) {
         const Vector2 c = rect().ScreenCenter();
         host->Start(RectF{c.x, c.y, 1.0f, 1.0f});
@@ -134,6 +135,9 @@ void InputField::Update() {
     if (Input::PointerPressedThisFrame() && Input::PressedNode() != &node()) {
         DeactivateInputField();  // a press elsewhere ends the typing
         return;
+    }
+    if (Time::frameCount() == m_nStartFrame) {
+        return;  // the key that started the editing is not also its first keystroke
     }
     Insert(Input::TextTyped());
     for (Key key : Input::KeysDown()) {

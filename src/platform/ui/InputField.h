@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/Event.h"
@@ -50,6 +51,7 @@ private:
     std::string m_strComposition;
     bool m_bEditing = false;
     float m_fBlink = 0.0f;
+    int64_t m_nStartFrame = -1;
 };
 
 }  // namespace platform

@@ -159,6 +159,18 @@ TEST_F(WidgetsTest, InputFieldTypesWithinItsLimitAndShowsTheComposition) {
     EXPECT_EQ(ended, std::vector<std::string>{"ナポレオ"});
     EXPECT_EQ(shown->text(), "ナポレオ");
     EXPECT_EQ(host.stops, 1);
+
+    // From the keyboard: Tab reaches the field, Enter starts typing, Enter ends it.
+    m_driver.PressKey(Key::Tab);
+    m_driver.PressKey(Key::Enter);
+    m_driver.StepFrames(1);
+    EXPECT_TRUE(field->isFocused());
+    m_driver.Type("ン");
+    m_driver.StepFrames(1);
+    m_driver.PressKey(Key::Enter);
+    m_driver.StepFrames(1);
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ended.back(), "ナポレオン");
     TextInputHost::Set(nullptr);
 }
 
