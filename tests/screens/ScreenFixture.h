@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "save/SaveDataManager.h"
 #include "screens/Screens.h"
+#include "services/AnalyticsUtility.h"
 
 struct SentEvent {
     std::string name;
@@ -54,6 +55,22 @@ protected:
         platform::Services::SetDevice(nullptr);
         platform::Analytics::SetSink(std::move(m_PreviousSink));
         platform::Preferences::SetCurrent(std::move(m_pPreviousStore));
+    }
+
+    // Every event a screen sent is in the catalogue with its parameters, in order and type.
+    void TearDown() override {
+        for (const SentEvent& e : m_Events) {
+            const AnalyticsUtility::CatalogueEntry* entry =
+                AnalyticsUtility::FindInCatalogue(e.name);
+            ASSERT_NE(entry, nullptr) << e.name;
+            ASSERT_EQ(entry->params.size(), e.params.size()) << e.name;
+            for (size_t i = 0; i < e.params.size(); ++i) {
+                EXPECT_EQ(e.params[i].first, entry->params[i].key) << e.name;
+                EXPECT_EQ(static_cast<int>(e.params[i].second.index()),
+                          static_cast<int>(entry->params[i].type))
+                    << e.name;
+            }
+        }
     }
 
     // Loads a scene and runs its first frame (Start).
