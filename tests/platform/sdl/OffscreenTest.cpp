@@ -134,6 +134,24 @@ TEST_F(OffscreenTest, OutlinesAndTestAdsAreDrawn) {
     EXPECT_EQ(PixelAt(frame, 270 - 150, 960 - 5), 0xFFFF0000u);  // the red half again
 }
 
+TEST_F(OffscreenTest, GaugesFillClockwiseFromTwelveAndFromTheLeft) {
+    Node* canvas = m_driver.Find("Canvas");
+    Image& radial = Widgets::AddImage(*canvas, "Radial", {200, 200}, {0, 200}, Color{1, 1, 1, 1},
+                                      Widgets::RoundedSprite());
+    radial.fill = {ImageFill::Method::Radial360, 0.25f, false};
+    Image& bar = Widgets::AddImage(*canvas, "Bar", {200, 20}, {100, -300}, Color{1, 1, 1, 1});
+    bar.fill = {ImageFill::Method::Horizontal, 0.5f, false};
+    m_driver.StepFrames(1);
+    SDL_Surface* frame = m_platform->frameSurface();
+    // The radial gauge's centre is at (270, 280) in the frame (y down).
+    EXPECT_EQ(PixelAt(frame, 270 + 50, 280 - 50), 0xFFFFFFFFu);  // upper right: filled
+    EXPECT_NE(PixelAt(frame, 270 - 50, 280 - 50), 0xFFFFFFFFu);  // upper left: not yet
+    EXPECT_NE(PixelAt(frame, 270 + 50, 280 + 50), 0xFFFFFFFFu);  // lower right: not yet
+    // The bar spans x 270..470 at y 780; half of it from the left.
+    EXPECT_EQ(PixelAt(frame, 300, 780), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(frame, 440, 780), 0xFF0000FFu);
+}
+
 TEST(ScreenShotTest, TemporaryPathsStayInTheCacheFolder) {
     const std::string path = ScreenShot::GetTemporaryFilePath("../../game_end.png");
     EXPECT_EQ(fs::path(path).filename(), "game_end.png");
