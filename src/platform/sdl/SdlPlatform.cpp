@@ -13,6 +13,7 @@
 #include "platform/services/Audio.h"
 #include "platform/services/DeviceServices.h"
 #include "platform/ui/SpriteRegistry.h"
+#include "platform/ui/TextMeasure.h"
 
 namespace platform::sdl {
 namespace {
@@ -143,6 +144,7 @@ bool SdlPlatform::Open() {
         TextInputHost::Set(this);
     }
     ScreenCapture::Set(this);
+    TextMeasure::SetMetrics([this] { return m_fonts.Metrics(1.0f); });
     UpdateScreenSize();
     return true;
 }
@@ -161,6 +163,7 @@ SdlPlatform::~SdlPlatform() {
     if (ScreenCapture::Current() == this) {
         ScreenCapture::Set(nullptr);
     }
+    TextMeasure::SetMetrics({});
     m_pDrawer.reset();
     if (m_pRenderer != nullptr) {
         SDL_DestroyRenderer(m_pRenderer);

@@ -13,6 +13,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SurfaceUtil.h"
 #include "platform/services/AdService.h"
+#include "platform/ui/TextMeasure.h"
 #include "platform/ui/Widgets.h"
 
 namespace platform::sdl {
@@ -150,6 +151,16 @@ TEST_F(OffscreenTest, GaugesFillClockwiseFromTwelveAndFromTheLeft) {
     // The bar spans x 270..470 at y 780; half of it from the left.
     EXPECT_EQ(PixelAt(frame, 300, 780), 0xFFFFFFFFu);
     EXPECT_EQ(PixelAt(frame, 440, 780), 0xFF0000FFu);
+}
+
+TEST_F(OffscreenTest, LabelsAreMeasuredWithTheRealFonts) {
+    TextStyle style;
+    style.markup = "ナポレオン";
+    style.fontSize = 40;
+    const Vector2 size = TextMeasure::PreferredSize(style, 1000);
+    EXPECT_NEAR(size.x, 200, 10);  // full-width kana are one em each
+    EXPECT_GT(size.y, 40);
+    EXPECT_LT(size.y, 60);
 }
 
 TEST(ScreenShotTest, TemporaryPathsStayInTheCacheFolder) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Utf16.h"
+#include "platform/ui/TextMeasure.h"
 
 namespace platform {
 namespace {
@@ -80,6 +81,15 @@ TEST(TextLayoutTest, WrappedLinesDropTheSpaceTheyBrokeAt) {
     EXPECT_EQ(LineText(r.lines[0]), "aaaa");
     EXPECT_EQ(LineText(r.lines[1]), "bbbb");
     EXPECT_FLOAT_EQ(r.lines[0].pieces[0].x, 5);
+}
+
+TEST(TextLayoutTest, PreferredSizeWithoutFontsUsesTheEstimate) {
+    TextStyle style;
+    style.markup = "ナポレオン\n<size=40>勝利</size>";
+    style.fontSize = 20;
+    const Vector2 size = TextMeasure::PreferredSize(style, 1000);
+    EXPECT_FLOAT_EQ(size.x, 100);  // five characters of 20, or two of 40
+    EXPECT_FLOAT_EQ(size.y, 24 + 48);
 }
 
 TEST(TextLayoutTest, EmptyTextHasNoLines) {
