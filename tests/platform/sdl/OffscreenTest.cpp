@@ -159,7 +159,7 @@ TEST_F(OffscreenTest, LabelsAreMeasuredWithTheRealFonts) {
     style.fontSize = 40;
     const Vector2 size = TextMeasure::PreferredSize(style, 1000);
     EXPECT_NEAR(size.x, 200, 10);  // full-width kana are one em each
-    EXPECT_GT(size.y, 40);
+    EXPECT_GE(size.y, 40);  // IPAGothic's line skip is one em
     EXPECT_LT(size.y, 60);
 }
 
