@@ -27,8 +27,11 @@ double PeakMegabytes() {
 }
 
 // Whole headless matches through the table scene, the user's seat tapped by the pilot, as
-// `napoleon --headless --autoplay` plays them (re-deals included, statistics into memory).
+// `napoleon --headless --autoplay` plays them (re-deals included, statistics into memory), in
+// batches of ten: range(0) = 1 goes from each result through the result screen and the menu to
+// the next table, as the command line does; 0 loads the next table at once.
 void BM_AutoplayMatch(benchmark::State& state) {
+    constexpr int kBatch = 10;
     platform::Log::SetStderrEnabled(false);
     auto previous =
         platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferencesStore>());
@@ -37,14 +40,15 @@ void BM_AutoplayMatch(benchmark::State& state) {
         platform::HeadlessDriver driver;
         AutoplaySession::PrepareEngine(driver);
         AutoplayRunner runner(driver);
+        runner.m_bThroughScreens = state.range(0) != 0;
         runner.PlayMatches(1);  // warm up: managers, first-run saves
         int64_t matches = 0;
         for (auto _ : state) {
-            if (!runner.PlayMatches(1)) {
+            if (!runner.PlayMatches(kBatch)) {
                 state.SkipWithError("a match did not finish");
                 break;
             }
-            ++matches;
+            matches += kBatch;
         }
         state.SetItemsProcessed(matches);
         state.counters["matches_per_s"] =
@@ -58,7 +62,7 @@ void BM_AutoplayMatch(benchmark::State& state) {
     platform::Preferences::SetCurrent(std::move(previous));
     platform::Log::SetStderrEnabled(true);
 }
-BENCHMARK(BM_AutoplayMatch)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_AutoplayMatch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

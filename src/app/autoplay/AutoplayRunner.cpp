@@ -9,6 +9,7 @@
 #include "match/phases/GameInfoHolder.h"
 #include "platform/core/Log.h"
 #include "platform/engine/HeadlessDriver.h"
+#include "screens/Screens.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void AutoplayRunner::OnLeaveTable(const std::string& scene) {
             m_OnMatchEnd(m_Summary);
         }
         if (--m_nRemaining > 0) {
-            Utility::LoadScene(kTable);
+            Utility::LoadScene(UsesScreens() ? scene : kTable);
             return;
         }
         m_bDone = true;
@@ -100,6 +101,28 @@ void AutoplayRunner::OnLeaveTable(const std::string& scene) {
     if (m_driver.engine().HasScene(scene)) {
         Utility::LoadScene(scene);
     }
+}
+
+bool AutoplayRunner::UsesScreens() const {
+    const platform::Engine& engine = m_driver.engine();
+    return m_bThroughScreens && engine.HasScene("Result") && engine.HasScene("Menu");
+}
+
+bool AutoplayRunner::StepScreens() {
+    if (m_bDone || m_driver.engine().IsSceneChangePending()) {
+        return false;
+    }
+    const std::string& scene = m_driver.engine().activeSceneName();
+    const char* button = scene == "Result" ? Screens::PATH_RESULT_MENU
+                         : scene == "Menu" ? Screens::PATH_MENU_ONE_GAME
+                                           : nullptr;
+    if (button == nullptr || !m_driver.IsActive(button)) {
+        return false;
+    }
+    if (scene == "Result") {
+        m_dTableStart = m_driver.engine().frameClock().time;
+    }
+    return m_driver.Tap(button);
 }
 
 bool AutoplayRunner::PlayMatches(int nMatches) {
@@ -135,7 +158,7 @@ bool AutoplayRunner::Run(E_GOAL eGoal) {
         if (m_OnFrame && m_OnFrame()) {
             break;
         }
-        if (!m_Pilot.Step()) {
+        if (!m_Pilot.Step() && !StepScreens()) {
             engine.RunFrame();
             ++m_Summary.m_nFrames;
         }

@@ -40,6 +40,9 @@ public:
     AutoplayRunner& operator=(const AutoplayRunner&) = delete;
 
     void SetRecord(MatchRecordWriter* writer, uint64_t nSeed);
+    // Between two matches: through the result screen and the menu (tapping their buttons, as a
+    // user does) when both scenes are registered, else straight to the next table.
+    bool m_bThroughScreens = true;
     // Called after every finished match.
     std::function<void(const AutoplaySummary&)> m_OnMatchEnd;
     // Called between frames; returning true ends the run there (as if the matches were done).
@@ -66,6 +69,9 @@ private:
     void OnSceneLoaded(const std::string& scene);
     void OnLeaveTable(const std::string& scene);
     void Record(const GameInfo& gameInfo, bool bRedeal);
+    bool UsesScreens() const;
+    // One tap on the result screen or the menu towards the next table; false when none is due.
+    bool StepScreens();
     GameInfo* TableGameInfo() const;
 
     platform::HeadlessDriver& m_driver;

@@ -18,6 +18,7 @@
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/SqlitePreferencesStore.h"
 #include "save/SaveDataManager.h"
+#include "screens/Screens.h"
 #include "tutorial/TutorialScenes.h"
 
 namespace {
@@ -72,6 +73,7 @@ void AutoplaySession::PrepareEngine(platform::HeadlessDriver& driver) {
     driver.SetTurbo(true);
     driver.SetStep(FRAME_STEP);
     platform::Engine& engine = driver.engine();
+    Screens::RegisterAll(engine);
     PhaseBuilder::RegisterMainScene(engine);
     TutorialScenes::Register(engine);
     VariableManager& vm = VariableManager::instance();

@@ -144,6 +144,24 @@ TEST_F(AutoplayMatchTest, FirstMustNeverRedeals) {
     }
 }
 
+TEST_F(AutoplayMatchTest, BetweenMatchesTheResultScreenAndTheMenuAreTappedThrough) {
+    platform::Random::Seed(1);
+    platform::HeadlessDriver driver;
+    AutoplaySession::PrepareEngine(driver);
+    std::string error;
+    ASSERT_TRUE(RuleOverrides::Apply({{"allPass", "FirstMust"}},
+                                     *SaveDataManager::instance()->USER(), error));
+    std::vector<std::string> scenes;
+    driver.engine().sceneLoaded().AddListener(
+        [&scenes](const std::string& scene) { scenes.push_back(scene); });
+    AutoplayRunner runner(driver);
+    ASSERT_TRUE(runner.PlayMatches(3));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Main", "Result", "Menu", "Main", "Result", "Menu",
+                                                "Main"}));
+    EXPECT_EQ(runner.Summary().m_nMatches, 3);
+    EXPECT_EQ(m_Log.Errors(), std::vector<std::string>{});
+}
+
 // Every course runs on the table to its result screen; the clear flag is saved and the
 // statistics are left alone.
 TEST_F(AutoplayMatchTest, EveryTutorialCourseRunsToItsResult) {
