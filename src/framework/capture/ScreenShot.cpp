@@ -37,7 +37,7 @@ platform::Task ScreenShot::TakeAndSave(std::string path, bool alpha, bool dePrem
     }
     platform::ScreenCapture* capture = platform::ScreenCapture::Current();
     if (capture == nullptr) {
-        platform::Log::Error("ScreenShot: 画面がない");
+        platform::Log::Info("ScreenShot: no screen to capture");  // a run without drawing
         co_return;
     }
     // Shared with the capture callback, which may outlive this task if its owner dies.
