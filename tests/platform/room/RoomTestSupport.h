@@ -117,6 +117,9 @@ inline roomserver::ServerConfig TestServerConfig() {
     c.m_nPort = 0;
     c.m_nThreads = 2;
     c.m_nClientTimeoutMs = 3000;
+    // Tests send bursts far beyond a match's pace; the rate-limit test sets its own.
+    c.m_fRateMessagesPerSecond = 5000;
+    c.m_fRateBurst = 5000;
     return c;
 }
 
