@@ -159,8 +159,23 @@ TEST_F(OffscreenTest, LabelsAreMeasuredWithTheRealFonts) {
     style.fontSize = 40;
     const Vector2 size = TextMeasure::PreferredSize(style, 1000);
     EXPECT_NEAR(size.x, 200, 10);  // full-width kana are one em each
-    EXPECT_GE(size.y, 40);  // IPAGothic's line skip is one em
+    EXPECT_GE(size.y, 40);         // IPAGothic's line skip is one em
     EXPECT_LT(size.y, 60);
+}
+
+TEST_F(OffscreenTest, ScrollViewsShowTheirContentOnlyInsideThemselves) {
+    Node* canvas = m_driver.Find("Canvas");
+    // Viewport: x 170..370, y (frame, y down) 380..580; the content is twice as tall.
+    ScrollView& view = Widgets::AddScrollView(*canvas, "Scroll", {200, 200}, {0, 0}, {200, 400});
+    Widgets::AddImage(*view.content, "Fill", {200, 400}, {0, 0}, Color{1, 1, 1, 1})
+        .node()
+        .rect()
+        .Stretch();
+    m_driver.StepFrames(1);
+    SDL_Surface* frame = m_platform->frameSurface();
+    EXPECT_EQ(PixelAt(frame, 300, 400), 0xFFFFFFFFu);  // inside
+    EXPECT_EQ(PixelAt(frame, 300, 600), 0xFF0000FFu);  // below the viewport: clipped
+    EXPECT_EQ(PixelAt(frame, 300, 360), 0xFF0000FFu);  // above it
 }
 
 TEST(ScreenShotTest, TemporaryPathsStayInTheCacheFolder) {
