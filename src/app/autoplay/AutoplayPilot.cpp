@@ -151,16 +151,19 @@ bool AutoplayPilot::Declare(const Table& table, GC_Declaration& phase) {
     }
     const platform::Node& root = picker->node();
     const bool bSettle = ++m_nDeclareTaps > kMaxPickerTaps;
-    const bool bCanPass = !picker->mustDeclare && !m_Declare.m_bDeclare;
+    // A bid the picker does not offer (not above the standing one) counts as a pass.
+    const int least = m_Declare.m_bDeclare ? picker->GetLeastNumber(m_Declare.SUIT()) : -1;
+    const bool bOffered = least > 0 && m_Declare.NUMBER() >= least;
+    const bool bCanPass = !picker->mustDeclare && !bOffered;
     if (bCanPass || (bSettle && !picker->mustDeclare)) {
         return TapPath(root, "SafeArea/Panel/Buttons/PassButton");
     }
     if (!bSettle) {
-        const E_SUIT eSuit = m_Declare.m_bDeclare ? m_Declare.SUIT() : picker->GetSelectedSuit();
+        const E_SUIT eSuit = bOffered ? m_Declare.SUIT() : picker->GetSelectedSuit();
         if (picker->GetSelectedSuit() != eSuit) {
             return TapPath(root, ("SafeArea/Panel/Suits/" + ToggleName(eSuit)).c_str());
         }
-        const int target = m_Declare.m_bDeclare ? m_Declare.NUMBER() : picker->NUMBER();
+        const int target = bOffered ? m_Declare.NUMBER() : picker->NUMBER();
         if (picker->NUMBER() > 0 && picker->NUMBER() < target) {
             return TapPath(root, "SafeArea/Panel/Number/IncButton");
         }
