@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/engine/Component.h"
+#include "screens/SceneControl.h"
 
 namespace platform {
 class Node;
@@ -13,7 +13,7 @@ class Node;
 // Children of the scene's "Canvas": "UI_Tutorial/SafeArea/Title",
 // "UI_Tutorial/SafeArea/Buttons/Button0".."Button7" (course value = digit) and
 // "UI_Tutorial/SafeArea/ReturnButton".
-class TutorialControl : public platform::Component {
+class TutorialControl : public SceneControl {
 public:
     static constexpr const char* SCENE_NAME = "Tutorial";
     static constexpr const char* ANALYTICS_EVENT = "TutorialControl_ClickTutorial";

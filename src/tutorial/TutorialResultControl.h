@@ -4,6 +4,7 @@
 
 #include "match/VariableManager.h"
 #include "platform/engine/Component.h"
+#include "screens/SceneControl.h"
 
 namespace platform {
 class Node;
@@ -23,7 +24,7 @@ public:
 
 // The screen after a course ("TutorialResult" scene): which course was finished, the way to
 // the next course and back to the menu.
-class TutorialResultControl : public platform::Component {
+class TutorialResultControl : public SceneControl {
 public:
     static constexpr const char* SCENE_NAME = "TutorialResult";
 
