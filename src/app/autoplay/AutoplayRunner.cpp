@@ -19,6 +19,7 @@ constexpr const char* kTable = "Main";
 
 AutoplayRunner::AutoplayRunner(platform::HeadlessDriver& driver)
     : m_driver(driver), m_Pilot(driver) {
+    m_PreviousLeaveTable = GameController::GetHooks().leaveTable;
     GameController::GetHooks().leaveTable = [this](const std::string& scene) {
         OnLeaveTable(scene);
     };
@@ -33,7 +34,7 @@ AutoplayRunner::AutoplayRunner(platform::HeadlessDriver& driver)
 }
 
 AutoplayRunner::~AutoplayRunner() {
-    GameController::GetHooks().leaveTable = nullptr;
+    GameController::GetHooks().leaveTable = std::move(m_PreviousLeaveTable);
 }
 
 void AutoplayRunner::SetRecord(MatchRecordWriter* writer, uint64_t nSeed) {

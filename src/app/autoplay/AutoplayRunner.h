@@ -28,7 +28,7 @@ struct AutoplaySummary {
 // seat. It takes over the phases' way off the table: a finished match (the result screen is
 // asked for) is recorded and, while matches remain, the next table is loaded; a re-deal goes
 // through the table's own reload. Every table is one line of the match record when a writer is
-// given.
+// given. While it lives it owns the phases' leave-table hook (the previous one is given back).
 class AutoplayRunner {
 public:
     // Matches that take longer than this (in the table's own clock) are taken as stuck.
@@ -85,4 +85,5 @@ private:
     double m_dTableStart = 0.0;  // clock time at which the current table was loaded
     std::string m_strLeftFor;
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
+    std::function<void(const std::string&)> m_PreviousLeaveTable;  // given back when done
 };
