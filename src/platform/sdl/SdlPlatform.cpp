@@ -223,6 +223,13 @@ void SdlPlatform::Poll(std::vector<InputEvent>& events) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     UpdateScreenSize();
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                           e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    m_pDrawer->SetSuspended(true);  // nothing to show: frames stay cheap
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                           e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                           e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    m_pDrawer->SetSuspended(false);
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:

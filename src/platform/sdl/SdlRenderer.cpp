@@ -92,6 +92,9 @@ Vector2 SdlRenderer::ToSdl(Vector2 screen) const {
 
 void SdlRenderer::Draw(const std::vector<Node*>& topLevelNodes) {
     ++m_nFrame;
+    if (m_bSuspended && m_captures.empty()) {
+        return;
+    }
     int w = 0;
     SDL_GetRendererOutputSize(m_pRenderer, &w, &m_nOutputHeight);
     SDL_RenderSetClipRect(m_pRenderer, nullptr);

@@ -51,6 +51,8 @@ public:
     // Present after drawing (windows); off-screen targets need not.
     void SetPresent(bool present) { m_bPresent = present; }
     void SetClearColor(Color c) { m_clear = c; }
+    // A minimised or hidden window draws nothing (captures still get their frame).
+    void SetSuspended(bool suspended) { m_bSuspended = suspended; }
     std::size_t CachedLabelCount() const { return m_labels.size(); }
     std::size_t CachedTextureCount() const { return m_textures.size(); }
 
@@ -102,6 +104,7 @@ private:
     std::vector<Capture> m_captures;
     uint64_t m_nFrame = 0;
     bool m_bPresent = true;
+    bool m_bSuspended = false;
     Color m_clear{0, 0, 0, 1};
 };
 
