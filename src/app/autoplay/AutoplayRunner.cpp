@@ -93,6 +93,9 @@ void AutoplayRunner::OnLeaveTable(const std::string& scene) {
             return;
         }
         m_bDone = true;
+        if (m_bLoadAfterLast && m_driver.engine().HasScene(scene)) {
+            Utility::LoadScene(scene);
+        }
         return;
     }
     if (scene == "Menu") {
@@ -131,23 +134,27 @@ bool AutoplayRunner::PlayMatches(int nMatches) {
         return true;
     }
     m_nRemaining = nMatches;
+    m_bLoadAfterLast = false;
     Utility::LoadScene(kTable);
-    return Run(E_GOAL::MATCHES);
+    return Run();
 }
 
 bool AutoplayRunner::PlayTutorial(VariableManager::E_TUTORIAL_MODE eMode) {
-    VariableManager& vm = VariableManager::instance();
-    vm.m_eTutorialMode = eMode;
-    m_nRemaining = 1;
+    VariableManager::instance().m_eTutorialMode = eMode;
     Utility::LoadScene(kTable);
-    const bool bReached = Run(E_GOAL::TUTORIAL);
-    // The result screen, when there is one, is loaded at the end of the frame that asked.
-    m_driver.StepFrames(1);
-    return bReached && m_strLeftFor == "TutorialResult";
+    return PlayTable() && m_strLeftFor == "TutorialResult";
 }
 
-bool AutoplayRunner::Run(E_GOAL eGoal) {
-    (void)eGoal;
+bool AutoplayRunner::PlayTable() {
+    m_nRemaining = 1;
+    m_bLoadAfterLast = true;
+    const bool bReached = Run();
+    // The next scene, when there is one, is loaded at the end of the frame that asked.
+    m_driver.StepFrames(1);
+    return bReached && !m_strLeftFor.empty();
+}
+
+bool AutoplayRunner::Run() {
     const auto wallStart = std::chrono::steady_clock::now();
     platform::Engine& engine = m_driver.engine();
     m_bDone = false;

@@ -57,15 +57,17 @@ public:
     // result screen (which is then loaded); false when it never gets there.
     bool PlayTutorial(VariableManager::E_TUTORIAL_MODE eMode);
 
+    // Plays the table that is loaded (or being loaded) until it asks for the scene that follows
+    // it, which is then loaded; false when it never gets there.
+    bool PlayTable();
+
     const AutoplaySummary& Summary() const { return m_Summary; }
     AutoplayPilot& Pilot() { return m_Pilot; }
     // The scene the last table asked to go to ("" while none did).
     const std::string& LeftFor() const { return m_strLeftFor; }
 
 private:
-    enum class E_GOAL { MATCHES, TUTORIAL };
-
-    bool Run(E_GOAL eGoal);
+    bool Run();
     void OnSceneLoaded(const std::string& scene);
     void OnLeaveTable(const std::string& scene);
     void Record(const GameInfo& gameInfo, bool bRedeal);
@@ -82,7 +84,8 @@ private:
     int m_nTables = 0;     // tables recorded, for the record's match number
     int m_nRemaining = 0;  // matches still to finish
     bool m_bDone = false;
-    double m_dTableStart = 0.0;  // clock time at which the current table was loaded
+    bool m_bLoadAfterLast = false;  // the last table's next scene is loaded too
+    double m_dTableStart = 0.0;     // clock time at which the current table was loaded
     std::string m_strLeftFor;
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
     std::function<void(const std::string&)> m_PreviousLeaveTable;  // given back when done

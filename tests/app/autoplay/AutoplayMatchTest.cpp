@@ -16,8 +16,10 @@
 #include "match/GameInfo.h"
 #include "platform/core/Random.h"
 #include "platform/engine/HeadlessDriver.h"
+#include "platform/ui/Text.h"
 #include "save/SaveDataManager.h"
 #include "save/SaveTestSupport.h"
+#include "screens/Screens.h"
 
 namespace {
 
@@ -159,6 +161,38 @@ TEST_F(AutoplayMatchTest, BetweenMatchesTheResultScreenAndTheMenuAreTappedThroug
     EXPECT_EQ(scenes, (std::vector<std::string>{"Main", "Result", "Menu", "Main", "Result", "Menu",
                                                 "Main"}));
     EXPECT_EQ(runner.Summary().m_nMatches, 3);
+    EXPECT_EQ(m_Log.Errors(), std::vector<std::string>{});
+}
+
+// The user's way into the tutorial and on to the next course, through the real screens.
+TEST_F(AutoplayMatchTest, FromTheMenuThroughTwoCoursesAndBack) {
+    platform::HeadlessDriver driver;
+    AutoplaySession::PrepareEngine(driver);
+    AutoplayRunner runner(driver);
+    const auto scene = [&driver] { return driver.engine().activeSceneName(); };
+    driver.LoadScene("Menu");
+    ASSERT_TRUE(driver.RunUntil([&] { return driver.IsActive(Screens::PATH_MENU_TUTORIAL); }, 5.0));
+    ASSERT_TRUE(driver.Tap(Screens::PATH_MENU_TUTORIAL));
+    ASSERT_TRUE(driver.RunUntil([&] { return scene() == "Tutorial"; }, 1.0));
+    ASSERT_TRUE(driver.Tap("Canvas/UI_Tutorial/SafeArea/Buttons/Button0"));
+    ASSERT_TRUE(runner.PlayTable());
+    ASSERT_EQ(scene(), "TutorialResult");
+    const char* title = "Canvas/UI_TutorialResult/SafeArea/Title";
+    EXPECT_EQ(driver.GetComponent<platform::Text>(title)->text().rfind("「概要」", 0), 0u);
+
+    ASSERT_TRUE(driver.Tap("Canvas/UI_TutorialResult/SafeArea/Buttons/NextButton"));
+    EXPECT_EQ(VariableManager::instance().m_eTutorialMode, E_MODE::CARD_STRENGTH);
+    ASSERT_TRUE(runner.PlayTable());
+    ASSERT_EQ(scene(), "TutorialResult");
+    EXPECT_EQ(driver.GetComponent<platform::Text>(title)->text().rfind("「カードの強さ」", 0), 0u);
+    SD_Tutorial* tutorial = SaveDataManager::instance()->TUTORIAL();
+    EXPECT_TRUE(tutorial->IsCleared(E_MODE::SUMMARY));
+    EXPECT_TRUE(tutorial->IsCleared(E_MODE::CARD_STRENGTH));
+    EXPECT_FALSE(tutorial->IsCleared(E_MODE::DECLARE));
+
+    ASSERT_TRUE(driver.Tap("Canvas/UI_TutorialResult/SafeArea/Buttons/ReturnButton"));
+    ASSERT_TRUE(driver.RunUntil([&] { return scene() == "Menu"; }, 1.0));
+    EXPECT_FALSE(VariableManager::instance().IsTutorialMode());
     EXPECT_EQ(m_Log.Errors(), std::vector<std::string>{});
 }
 
