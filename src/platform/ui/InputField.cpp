@@ -93,6 +93,7 @@ void InputField::DeactivateInputField() {
 void InputField::OnPointerClick(const PointerEventData&) {
     ClickObserver::NotifyAll(node());
     ActivateInputField();
+    m_nStartFrame = Time::frameCount();  // a click on the field itself keeps it editing
 }
 
 void InputField::Submit() {
@@ -132,12 +133,13 @@ void InputField::Update() {
     if (!m_bEditing) {
         return;
     }
+    if (Time::frameCount() == m_nStartFrame) {
+        // The key or click that started (or kept) the editing is not also its first input.
+        return;
+    }
     if (Input::PointerPressedThisFrame() && Input::PressedNode() != &node()) {
         DeactivateInputField();  // a press elsewhere ends the typing
         return;
-    }
-    if (Time::frameCount() == m_nStartFrame) {
-        return;  // the key that started the editing is not also its first keystroke
     }
     Insert(Input::TextTyped());
     for (Key key : Input::KeysDown()) {
