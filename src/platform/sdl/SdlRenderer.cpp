@@ -73,6 +73,9 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, entry] : m_textures) {
         SDL_DestroyTexture(entry.second);
     }
+    for (auto& [key, texture] : m_silhouettes) {
+        SDL_DestroyTexture(texture);
+    }
     for (auto& [key, scaled] : m_scaled) {
         if (scaled.texture != nullptr) {
             SDL_DestroyTexture(scaled.texture);
@@ -362,6 +365,29 @@ void SdlRenderer::DrawSliced(SDL_Texture* texture, const Sprite& sprite, const A
             DrawQuad(texture, world, part, uv, tint, nullptr);
         }
     }
+}
+
+void SdlRenderer::DrawSilhouette(const Sprite& sprite, const Affine2& world, const RectF& local,
+                                 Color color) {
+    if (!sprite.bitmap || sprite.bitmap->width == 0 || TextureOf(sprite) == nullptr) {
+        return;  // TextureOf keeps the bitmap alive, so its address stays a valid key
+    }
+    SDL_Texture*& texture = m_silhouettes[sprite.bitmap.get()];
+    if (texture == nullptr) {
+        Bitmap shape = *sprite.bitmap;
+        for (std::size_t i = 0; i < shape.pixels.size(); i += 4) {
+            shape.pixels[i] = shape.pixels[i + 1] = shape.pixels[i + 2] = 255;
+        }
+        SurfacePtr surface = ToSurface(shape);
+        texture = surface ? SDL_CreateTextureFromSurface(m_pRenderer, surface.get()) : nullptr;
+        if (texture == nullptr) {
+            m_silhouettes.erase(sprite.bitmap.get());
+            return;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    DrawQuad(texture, world, local, {0, 0, 1, 1}, color, nullptr);
 }
 
 void SdlRenderer::DrawRect(const Affine2& world, const RectF& local, Color color,

@@ -36,6 +36,8 @@ public:
     // DrawContext
     void DrawSprite(const Sprite& sprite, const Affine2& world, const RectF& local, Color tint,
                     const ImageFill& fill, const std::vector<Vector2>* corners) override;
+    void DrawSilhouette(const Sprite& sprite, const Affine2& world, const RectF& local,
+                        Color color) override;
     void DrawRect(const Affine2& world, const RectF& local, Color color,
                   const ImageFill& fill) override;
     void DrawText(const TextStyle& style, const Affine2& world, const RectF& local, Color tint,
@@ -98,6 +100,7 @@ private:
         uint64_t lastFrame = 0;
     };
     std::map<std::tuple<const Bitmap*, int, int>, Scaled> m_scaled;
+    std::map<const Bitmap*, SDL_Texture*> m_silhouettes;  // kept with m_textures' bitmaps
     bool m_bSoftware = false;
     std::map<LabelKey, Label> m_labels;
     std::vector<SDL_Rect> m_clips;

@@ -56,6 +56,9 @@ public:
     virtual void DrawSprite(const Sprite& sprite, const Affine2& world, const RectF& local,
                             Color tint, const ImageFill& fill,
                             const std::vector<Vector2>* corners = nullptr) = 0;
+    // The picture's shape (its alpha) filled with one colour: the copies of an outline.
+    virtual void DrawSilhouette(const Sprite& sprite, const Affine2& world, const RectF& local,
+                                Color color) = 0;
     // A solid rectangle.
     virtual void DrawRect(const Affine2& world, const RectF& local, Color color,
                           const ImageFill& fill = {}) = 0;

@@ -1,6 +1,7 @@
 #include "platform/ui/Image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Node.h"
 #include "platform/ui/Effects.h"
@@ -33,6 +34,21 @@ void Image::Render(DrawContext& context) {
     const Affine2 world = rect().WorldMatrix();
     std::vector<Vector2> corners;
     const bool deformed = VertexOffsetEffect::Corners(node(), corners);
+    for (const OutlineSpec& spec : OutlineEffect::On(node())) {
+        const Color c{spec.color.r, spec.color.g, spec.color.b,
+                      spec.color.a * (spec.useGraphicAlpha ? tint.a : 1.0f)};
+        for (int i = 0; i < spec.number; ++i) {
+            const float angle = 6.28318530718f * static_cast<float>(i) / spec.number;
+            const RectF shifted{local.x + spec.distance * std::cos(angle),
+                                local.y + spec.distance * std::sin(angle), local.width,
+                                local.height};
+            if (sprite) {
+                context.DrawSilhouette(*sprite, world, shifted, c);
+            } else if (drawWithoutSprite) {
+                context.DrawRect(world, shifted, c, fill);
+            }
+        }
+    }
     if (sprite) {
         context.DrawSprite(*sprite, world, local, tint, fill, deformed ? &corners : nullptr);
     } else if (drawWithoutSprite) {

@@ -178,6 +178,22 @@ TEST_F(OffscreenTest, ScrollViewsShowTheirContentOnlyInsideThemselves) {
     EXPECT_EQ(PixelAt(frame, 300, 360), 0xFF0000FFu);  // above it
 }
 
+TEST_F(OffscreenTest, ImagesTakeOutlinesToo) {
+    Node* canvas = m_driver.Find("Canvas");
+    Image& card = Widgets::AddImage(*canvas, "Card", {100, 100}, {135, -200}, Color{1, 0, 1, 1},
+                                    Widgets::RoundedSprite());
+    auto& outline = card.node().AddComponent<Outline8>();
+    outline.m_EffectColor = Color{1, 1, 1, 1};
+    outline.m_EffectDistance = 4.0f;
+    m_driver.StepFrames(1);
+    SDL_Surface* frame = m_platform->frameSurface();
+    // The image spans x 355..455, y 630..730 (frame, y down); the outline peeks out by 4.
+    EXPECT_EQ(PixelAt(frame, 405, 680), 0xFFFF00FFu);
+    EXPECT_EQ(PixelAt(frame, 457, 680), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(frame, 405, 627), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(frame, 462, 680), 0xFF0000FFu);
+}
+
 TEST(ScreenShotTest, TemporaryPathsStayInTheCacheFolder) {
     const std::string path = ScreenShot::GetTemporaryFilePath("../../game_end.png");
     EXPECT_EQ(fs::path(path).filename(), "game_end.png");
