@@ -123,6 +123,9 @@ int AutoplaySession::Run(const AutoplayOptions& options, const DrawingInstaller&
     if (shots) {
         runner.m_OnFrame = [&shots, &driver] {
             shots->Observe(driver);
+            if (shots->Pending()) {
+                driver.StepFrames(1);
+            }
             return shots->Complete();
         };
     }

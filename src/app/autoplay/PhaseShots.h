@@ -27,6 +27,9 @@ public:
     // Looks at the table after a frame and asks for the picture of a moment not taken yet.
     void Observe(platform::HeadlessDriver& driver);
     bool Complete() const;
+    // A picture was asked for and waits for the next drawn frame (run one before any tap, so
+    // that the picture shows the table as it stands, not a pressed button).
+    bool Pending() const { return m_bPending; }
     int Saved() const;
     // The file of a moment.
     std::string PathOf(E_SHOT eShot) const;
