@@ -39,7 +39,7 @@ RoomServerCore::RoomServerCore(ServerConfig config) : m_Config(std::move(config)
 
 uint64_t RoomServerCore::OnConnect(std::shared_ptr<IPeer> peer, const std::string& remote,
                                    Clock::time_point now) {
-    std::lock_guard lock(m_Mutex);
+    std::unique_lock lock(m_Mutex);
     if (m_bShutdown || m_Connections.size() >= m_Config.m_nMaxConnections) {
         const auto cause =
             m_bShutdown ? E_DISCONNECT_CAUSE::SERVER_SHUTDOWN : E_DISCONNECT_CAUSE::SERVER_FULL;
@@ -52,14 +52,13 @@ uint64_t RoomServerCore::OnConnect(std::shared_ptr<IPeer> peer, const std::strin
         return 0;
     }
     const uint64_t id = m_nNextConnection++;
-    Connection c;
+    Connection& c = m_Connections[id];
     c.m_Peer = std::move(peer);
     c.m_strRemote = remote;
-    c.m_LastSeen = now;
+    c.SetLastSeen(now);
     c.m_LastRefill = now;
     c.m_fTokens = m_Config.m_fRateBurst;
-    m_Connections.emplace(id, std::move(c));
-    m_Stats.m_nConnections = m_Connections.size();
+    m_nConnectionCount = m_Connections.size();
     Log::Info("connection " + std::to_string(id) + " opened from " + remote);
     return id;
 }
@@ -67,46 +66,58 @@ uint64_t RoomServerCore::OnConnect(std::shared_ptr<IPeer> peer, const std::strin
 void RoomServerCore::OnFrame(uint64_t id, std::span<const uint8_t> bytes, Clock::time_point now) {
     // Decoding needs no shared state: keep it outside the lock.
     const auto decoded = Codec::DecodeFrame(bytes, E_DIRECTION::TO_SERVER, m_Config.m_Limits);
-    std::unique_lock lock(m_Mutex);
+    bool allowed = false;
     {
+        std::shared_lock shared(m_Mutex);
         auto it = m_Connections.find(id);
         if (it == m_Connections.end()) {
             return;
         }
+        // Only this connection's own transport strand calls OnFrame for it, so its clock and
+        // tokens may change under the shared lock.
         Connection& c = it->second;
-        ++m_Stats.m_nFramesIn;
-        c.m_LastSeen = now;
-        if (!TakeToken(c, now)) {
-            Kick(id, E_DISCONNECT_CAUSE::RATE_LIMITED, "too many frames");
-        } else if (!decoded.m_Frame) {
-            ++m_Stats.m_nProtocolErrors;
-            Kick(id, E_DISCONNECT_CAUSE::PROTOCOL_ERROR, decoded.m_strError);
-        } else {
-            Handle(id, c, *decoded.m_Frame);
+        ++m_nFramesIn;
+        c.SetLastSeen(now);
+        allowed = TakeToken(c, now);
+        if (allowed && decoded.m_Frame && c.m_bGreeted) {
+            if (decoded.m_Frame->m_eOp == E_OP::PING) {
+                SendTo(id, Frame{E_OP::PONG, {}});
+                return;
+            }
+            if (IsRoomLocal(decoded.m_Frame->m_eOp)) {
+                Handle(id, c, *decoded.m_Frame);
+                return;
+            }
         }
     }
-    FlushAndUnlock(lock);
-}
-
-void RoomServerCore::FlushAndUnlock(std::unique_lock<std::mutex>& lock) {
-    // The flush lock is taken before the state lock is released, so flushes run in the order
-    // of the changes that queued them and every peer gets its frames in order (a joiner's
-    // snapshot before the first change made after it joined).
-    std::vector<PeerAction> actions;
-    actions.swap(m_Outbox);
-    std::lock_guard flushing(m_FlushMutex);
-    lock.unlock();
-    for (PeerAction& a : actions) {
-        if (a.m_Frame) {
-            a.m_Peer->Send(std::move(a.m_Frame));
-        } else {
-            a.m_Peer->Close(a.m_eCause);
-        }
+    std::unique_lock lock(m_Mutex);
+    auto it = m_Connections.find(id);
+    if (it == m_Connections.end()) {
+        return;
+    }
+    if (!allowed) {
+        Kick(id, E_DISCONNECT_CAUSE::RATE_LIMITED, "too many frames");
+    } else if (!decoded.m_Frame) {
+        ++m_nProtocolErrors;
+        Kick(id, E_DISCONNECT_CAUSE::PROTOCOL_ERROR, decoded.m_strError);
+    } else {
+        Handle(id, it->second, *decoded.m_Frame);
     }
 }
 
-void RoomServerCore::QueueClose(const std::shared_ptr<IPeer>& peer, E_DISCONNECT_CAUSE cause) {
-    m_Outbox.push_back(PeerAction{peer, nullptr, cause});
+bool RoomServerCore::IsRoomLocal(E_OP op) {
+    switch (op) {
+        case E_OP::SET_ROOM_PROPERTIES:
+        case E_OP::SET_PLAYER_PROPERTIES:
+        case E_OP::SET_ROOM_FLAGS:
+        case E_OP::RAISE_EVENT:
+        case E_OP::INSTANTIATE:
+        case E_OP::DESTROY_OBJECT:
+        case E_OP::REMOTE_CALL:
+            return true;
+        default:
+            return false;
+    }
 }
 
 void RoomServerCore::OnDisconnected(uint64_t id) {
@@ -119,27 +130,35 @@ void RoomServerCore::OnDisconnected(uint64_t id) {
     ExitRoom(it->second);
     m_Lobby.erase(id);
     m_Connections.erase(it);
-    m_Stats.m_nConnections = m_Connections.size();
-    FlushAndUnlock(lock);
+    m_nConnectionCount = m_Connections.size();
 }
 
 void RoomServerCore::CheckTimeouts(Clock::time_point now) {
-    std::unique_lock lock(m_Mutex);
     const auto limit = std::chrono::milliseconds(m_Config.m_nClientTimeoutMs);
     std::vector<uint64_t> silent;
-    for (const auto& [id, c] : m_Connections) {
-        if (now - c.m_LastSeen > limit) {
-            silent.push_back(id);
+    {
+        // Usually nobody is silent: look with the shared lock, so the rooms keep running.
+        std::shared_lock shared(m_Mutex);
+        for (const auto& [id, c] : m_Connections) {
+            if (now - c.LastSeen() > limit) {
+                silent.push_back(id);
+            }
         }
     }
-    for (uint64_t id : silent) {
-        Kick(id, E_DISCONNECT_CAUSE::SERVER_TIMEOUT, "silent for too long");
+    if (silent.empty()) {
+        return;
     }
-    FlushAndUnlock(lock);
+    std::unique_lock lock(m_Mutex);
+    for (uint64_t id : silent) {
+        auto it = m_Connections.find(id);
+        if (it != m_Connections.end() && now - it->second.LastSeen() > limit) {
+            Kick(id, E_DISCONNECT_CAUSE::SERVER_TIMEOUT, "silent for too long");
+        }
+    }
 }
 
 void RoomServerCore::Shutdown() {
-    std::lock_guard lock(m_Mutex);
+    std::unique_lock lock(m_Mutex);
     m_bShutdown = true;
     Frame notice{E_OP::DISCONNECT_NOTICE,
                  {Byte(static_cast<uint8_t>(E_DISCONNECT_CAUSE::SERVER_SHUTDOWN)),
@@ -154,13 +173,17 @@ void RoomServerCore::Shutdown() {
     m_Connections.clear();
     m_Rooms.clear();
     m_Lobby.clear();
-    m_Stats.m_nConnections = 0;
+    m_nConnectionCount = 0;
 }
 
 ServerStats RoomServerCore::Stats() const {
-    std::lock_guard lock(m_Mutex);
-    ServerStats s = m_Stats;
+    std::shared_lock lock(m_Mutex);
+    ServerStats s;
+    s.m_nConnections = m_nConnectionCount;
     s.m_nRooms = m_Rooms.size();
+    s.m_nFramesIn = m_nFramesIn.load();
+    s.m_nFramesOut = m_nFramesOut.load();
+    s.m_nProtocolErrors = m_nProtocolErrors.load();
     return s;
 }
 
@@ -179,7 +202,7 @@ bool RoomServerCore::TakeToken(Connection& c, Clock::time_point now) {
 
 void RoomServerCore::Handle(uint64_t id, Connection& c, const Frame& frame) {
     if (!c.m_bGreeted && frame.m_eOp != E_OP::HELLO) {
-        ++m_Stats.m_nProtocolErrors;
+        ++m_nProtocolErrors;
         Kick(id, E_DISCONNECT_CAUSE::PROTOCOL_ERROR, NameOf(frame.m_eOp) + " before HELLO");
         return;
     }
@@ -242,7 +265,7 @@ void RoomServerCore::Handle(uint64_t id, Connection& c, const Frame& frame) {
             return;
         default:
             // The decoder only lets client operations through, so this is a missing case.
-            ++m_Stats.m_nProtocolErrors;
+            ++m_nProtocolErrors;
             Kick(id, E_DISCONNECT_CAUSE::PROTOCOL_ERROR, "unhandled " + NameOf(frame.m_eOp));
             return;
     }
@@ -250,7 +273,7 @@ void RoomServerCore::Handle(uint64_t id, Connection& c, const Frame& frame) {
 
 void RoomServerCore::HandleHello(uint64_t id, Connection& c, const Frame& frame) {
     if (c.m_bGreeted) {
-        ++m_Stats.m_nProtocolErrors;
+        ++m_nProtocolErrors;
         Kick(id, E_DISCONNECT_CAUSE::PROTOCOL_ERROR, "second HELLO");
         return;
     }
@@ -349,6 +372,7 @@ void RoomServerCore::HandleRoomProperties(uint64_t id, Connection& c, const Fram
         Refuse(id, frame, "in no room");
         return;
     }
+    std::lock_guard roomLock(room->m_Mutex);
     if (!IsMaster(c, *room)) {
         Refuse(id, frame, "only the master client sets room properties");
         return;
@@ -378,6 +402,7 @@ void RoomServerCore::HandlePlayerProperties(uint64_t id, Connection& c, const Fr
         Refuse(id, frame, "in no room");
         return;
     }
+    std::lock_guard roomLock(room->m_Mutex);
     const int32_t target = *frame.m_Args[0].Get<int32_t>();
     auto it = room->m_Members.find(target);
     if (it == room->m_Members.end()) {
@@ -416,6 +441,7 @@ void RoomServerCore::HandleRoomFlags(uint64_t id, Connection& c, const Frame& fr
         Refuse(id, frame, "in no room");
         return;
     }
+    std::lock_guard roomLock(room->m_Mutex);
     if (!IsMaster(c, *room)) {
         Refuse(id, frame, "only the master client sets the room's flags");
         return;
@@ -433,6 +459,7 @@ void RoomServerCore::HandleEvent(uint64_t id, Connection& c, const Frame& frame)
         Refuse(id, frame, "in no room");
         return;
     }
+    std::lock_guard roomLock(room->m_Mutex);
     if (!IsMaster(c, *room)) {
         Refuse(id, frame, "only the master client raises events");
         return;
@@ -446,6 +473,7 @@ void RoomServerCore::HandleInstantiate(uint64_t id, Connection& c, const Frame& 
         Refuse(id, frame, "in no room");
         return;
     }
+    std::lock_guard roomLock(room->m_Mutex);
     const std::string& name = *frame.m_Args[0].Get<std::string>();
     if (!ValidName(name, m_Config.m_nMaxNameBytes, false)) {
         Refuse(id, frame, "template name not accepted");
@@ -470,6 +498,7 @@ void RoomServerCore::HandleDestroy(uint64_t id, Connection& c, const Frame& fram
         Refuse(id, frame, "in no room");
         return;
     }
+    std::lock_guard roomLock(room->m_Mutex);
     const int32_t objectId = *frame.m_Args[0].Get<int32_t>();
     auto it = room->m_Objects.find(objectId);
     if (it == room->m_Objects.end() || it->second.m_nOwner != c.m_nActor) {
@@ -486,6 +515,7 @@ void RoomServerCore::HandleRemoteCall(uint64_t id, Connection& c, const Frame& f
         Refuse(id, frame, "in no room");
         return;
     }
+    std::lock_guard roomLock(room->m_Mutex);
     const int32_t objectId = *frame.m_Args[0].Get<int32_t>();
     const std::string& method = *frame.m_Args[1].Get<std::string>();
     if (room->m_Objects.count(objectId) == 0) {
@@ -511,11 +541,11 @@ void RoomServerCore::Kick(uint64_t id, E_DISCONNECT_CAUSE cause, const std::stri
     Connection& c = it->second;
     Log::Info("connection " + std::to_string(id) + " closed: " + NameOf(cause) + " (" + why + ")");
     SendTo(id, Frame{E_OP::DISCONNECT_NOTICE, {Byte(static_cast<uint8_t>(cause)), Str(why)}});
-    QueueClose(c.m_Peer, cause);
+    c.m_Peer->Close(cause);
     ExitRoom(c);
     m_Lobby.erase(id);
     m_Connections.erase(it);
-    m_Stats.m_nConnections = m_Connections.size();
+    m_nConnectionCount = m_Connections.size();
 }
 
 void RoomServerCore::Refuse(uint64_t id, const Frame& frame, const std::string& reason) {
@@ -654,8 +684,8 @@ void RoomServerCore::SendEncoded(uint64_t id, const SharedBytes& bytes) {
     if (it == m_Connections.end()) {
         return;
     }
-    ++m_Stats.m_nFramesOut;
-    m_Outbox.push_back(PeerAction{it->second.m_Peer, bytes});
+    ++m_nFramesOut;
+    it->second.m_Peer->Send(bytes);
 }
 
 void RoomServerCore::Broadcast(const Room& room, const Frame& frame, int32_t exceptActor) {

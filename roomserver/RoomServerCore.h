@@ -1,11 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <shared_mutex>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -36,8 +38,12 @@ struct ServerStats {
 };
 
 // The room service's rules, independent of the transport: connections, the lobby, rooms,
-// members, properties, events, networked objects and remote calls. Every entry point takes
-// the one lock, so the transport may call from any thread.
+// members, properties, events, networked objects and remote calls. The transport may call
+// from any thread. Locking: what changes who is where (connect, greet, lobby, create, join,
+// leave, disconnect, timeouts) takes the state lock exclusively; what happens inside one room
+// (properties, flags, events, objects, remote calls) takes it shared plus that room's own
+// lock, so rooms run in parallel. Frames are handed to the peers while the lock that ordered
+// them is held, so every peer receives them in that order.
 class RoomServerCore {
 public:
     explicit RoomServerCore(ServerConfig config);
@@ -68,6 +74,7 @@ private:
         platform::wire::Value m_Data;
     };
     struct Room {
+        std::mutex m_Mutex;  // guards what room-local operations change
         std::string m_strName;
         uint8_t m_nMaxPlayers = 5;
         bool m_bOpen = true;
@@ -88,7 +95,13 @@ private:
         bool m_bInLobby = false;
         std::string m_strRoom;  // empty when in no room
         int32_t m_nActor = 0;
-        Clock::time_point m_LastSeen;
+        // Written by the connection's own frames under the shared lock and read by the timeout
+        // scan under the shared lock too, hence atomic.
+        std::atomic<Clock::rep> m_nLastSeen{0};
+        Clock::time_point LastSeen() const {
+            return Clock::time_point(Clock::duration(m_nLastSeen.load()));
+        }
+        void SetLastSeen(Clock::time_point t) { m_nLastSeen.store(t.time_since_epoch().count()); }
         Clock::time_point m_LastRefill;
         double m_fTokens = 0;
     };
@@ -131,27 +144,20 @@ private:
     void NotifyLobby(Room& room, bool removed);
     static platform::wire::Hashtable Describe(const Room& room, bool removed);
 
-    // Sends and closes are collected under the lock and carried out after it is released, in
-    // order, so that the lock is held only for the rules themselves.
-    struct PeerAction {
-        std::shared_ptr<IPeer> m_Peer;
-        SharedBytes m_Frame;  // none: close
-        platform::wire::E_DISCONNECT_CAUSE m_eCause = platform::wire::E_DISCONNECT_CAUSE::NONE;
-    };
-    void FlushAndUnlock(std::unique_lock<std::mutex>& lock);
-    void QueueClose(const std::shared_ptr<IPeer>& peer, platform::wire::E_DISCONNECT_CAUSE cause);
+    static bool IsRoomLocal(E_OP op);
 
     ServerConfig m_Config;
-    mutable std::mutex m_Mutex;
-    std::mutex m_FlushMutex;
-    std::vector<PeerAction> m_Outbox;
+    mutable std::shared_mutex m_Mutex;
     std::unordered_map<uint64_t, Connection> m_Connections;
     std::unordered_map<std::string, Room> m_Rooms;
     std::set<uint64_t> m_Lobby;
     uint64_t m_nNextConnection = 1;
     uint64_t m_nRoomCounter = 0;
     bool m_bShutdown = false;
-    ServerStats m_Stats;
+    std::size_t m_nConnectionCount = 0;
+    std::atomic<uint64_t> m_nFramesIn{0};
+    std::atomic<uint64_t> m_nFramesOut{0};
+    std::atomic<uint64_t> m_nProtocolErrors{0};
 };
 
 }  // namespace roomserver
