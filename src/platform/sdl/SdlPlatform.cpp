@@ -123,6 +123,12 @@ bool SdlPlatform::Open() {
             Log::Error(std::string("SDL_CreateRenderer: ") + SDL_GetError());
             return false;
         }
+        // The first drawn frame waits until the card pictures and sounds are made; show the
+        // title's starting black at once so the window never sits empty meanwhile.
+        SDL_SetRenderDrawColor(m_pRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_pRenderer);
+        SDL_RenderPresent(m_pRenderer);
+        SDL_PumpEvents();
         SDL_StopTextInput();  // typing starts only when a field asks for it
         m_engine.SetClock(&m_clock);
         if (m_options.audio) {
