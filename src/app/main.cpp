@@ -9,21 +9,10 @@
 #include "app/autoplay/AutoplayOptions.h"
 #include "app/autoplay/AutoplaySession.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "match/phases/GameController.h"
 #include "rules/NapoleonRule.h"
 
 namespace {
-
-// The rule summary as the match start shows it: one rule per line, the Joker request only
-// while the Joker is in the deck.
-std::string RuleSummary() {
-    std::string text = NapoleonRule::GetUIStringYoromeki(NapoleonRule::YOROMEKI());
-    text += "\n" + NapoleonRule::GetUIStringUseJoker(NapoleonRule::USE_JOKER());
-    if (NapoleonRule::USE_JOKER()) {
-        text += "\n" + NapoleonRule::GetUIStringRequireJoker(NapoleonRule::REQUIRE_JOKER());
-    }
-    text += "\n" + NapoleonRule::GetUIStringUseSame2(NapoleonRule::USE_SAME_2());
-    return text;
-}
 
 // The off-screen frame with screen capture, for autoplay's pictures of the table.
 std::shared_ptr<void> InstallOffscreenDrawing(platform::Engine& engine) {
@@ -55,7 +44,7 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--rules") {
             NapoleonRule::DefaultRule();
-            std::puts(RuleSummary().c_str());
+            std::puts(GameController::GetAdditionalRules(false).c_str());
             return 0;
         } else if (arg == "--headless") {
             options.headless = true;
@@ -71,10 +60,13 @@ int main(int argc, char** argv) {
                    options.height <= 8192) {
             // a window or frame size such as 1080x1920
         } else {
-            std::fprintf(stderr,
+            const bool help = arg == "--help" || arg == "-h";
+            std::FILE* out = help ? stdout : stderr;
+            std::fprintf(out,
                          "usage: napoleon [--rules] [--size WxH] [--scene NAME] [--headless "
-                         "[--screenshot FILE] [--frames N]]\n");
-            return 2;
+                         "[--screenshot FILE] [--frames N]]\n%s",
+                         AutoplayOptions::Usage());
+            return help ? 0 : 2;
         }
     }
     return RunDesktopApp(options);
