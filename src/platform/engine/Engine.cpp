@@ -286,6 +286,7 @@ void Engine::SyncAll(const std::vector<Component*>& components) {
 
 void Engine::QueueDestroy(Node& /*node*/) {
     m_bDestroyPending = true;
+    ++m_nTreeChanges;
 }
 
 // --- Tasks ---------------------------------------------------------------------------------
@@ -425,10 +426,18 @@ void Engine::CollectComponents(std::vector<Component*>& out) const {
     }
 }
 
+void Engine::RefreshFrameComponents() {
+    // Walking the whole tree every frame dominates quiet frames; the list only changes when a
+    // component, an activity, an order or a destruction does.
+    if (m_nTreeChanges != m_nSnapshotChanges || m_frameComponents.empty()) {
+        m_frameComponents.clear();
+        CollectComponents(m_frameComponents);
+        m_nSnapshotChanges = m_nTreeChanges;
+    }
+}
+
 void Engine::UpdateStep() {
-    m_frameComponents.clear();
-    CollectComponents(m_frameComponents);
-    m_nSnapshotChanges = m_nTreeChanges;
+    RefreshFrameComponents();
     for (Component* component : m_frameComponents) {
         if (!component->m_bStarted && component->m_bEnableNotified &&
             component->IsActiveAndEnabled()) {
@@ -563,8 +572,8 @@ void Engine::TryTurboJump() {
             }
         }
     }
-    std::vector<Component*> components;
-    CollectComponents(components);
+    RefreshFrameComponents();
+    const std::vector<Component*>& components = m_frameComponents;
     double earliest = std::numeric_limits<double>::infinity();
     for (const Component* component : components) {
         if (!component->m_bEnabled) {

@@ -171,6 +171,8 @@ private:
     void Sync(Component& component);
     void SyncAll(const std::vector<Component*>& components);
     void QueueDestroy(Node& node);
+    // Order or membership of the per-frame component list changed.
+    void NoteTreeChange() { ++m_nTreeChanges; }
     TaskId NextTaskID() { return m_nNextTaskID++; }
     void RunTaskStep(Component& owner, detail::TaskEntry& entry);
 
@@ -187,6 +189,7 @@ private:
     bool SceneChangeStep();
     void DispatchStep();
     void CollectComponents(std::vector<Component*>& out) const;
+    void RefreshFrameComponents();
     bool IsDue(const detail::TaskState& state, bool endOfFrame, uint64_t stepStart) const;
     PointerReceiver* ReceiverOf(Component* component) const;
     Component* BubbleToReceiver(Node* hit, bool wantDrag) const;

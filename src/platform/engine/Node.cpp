@@ -137,6 +137,16 @@ void Node::SetSiblingIndex(int index) {
         std::rotate(siblings.begin() + target, siblings.begin() + current,
                     siblings.begin() + current + 1);
     }
+    if (current != target) {
+        m_pEngine->NoteTreeChange();
+    }
+}
+
+void Node::SetSortingOrder(int order) {
+    if (m_nSortingOrder != order) {
+        m_nSortingOrder = order;
+        m_pEngine->NoteTreeChange();
+    }
 }
 
 void Node::SetAsLastSibling() {

@@ -75,7 +75,7 @@ public:
     bool IsSurviving() const;  // in the scene-surviving tree
     // Draw, update and hit-test order of top-level nodes: lower first; equal orders keep tree
     // order, scene nodes before scene-surviving ones. Ignored below the top level.
-    void SetSortingOrder(int order) { m_nSortingOrder = order; }
+    void SetSortingOrder(int order);
     int sortingOrder() const { return m_nSortingOrder; }
 
     // --- Destruction ----------------------------------------------------------------------
