@@ -35,17 +35,7 @@ void UI_Declare::Build(platform::Node& node) {
     WidgetKit::AddText(panel, "Title", {{0.5f, 1.0f}, {480.0f, 30.0f}, {0.0f, -4.0f}},
                        "切り札と枚数を選んでください", 22.0f);
 
-    platform::Node& suits =
-        WidgetKit::AddNode(panel, "Suits", {{0.5f, 1.0f}, {440.0f, 60.0f}, {0.0f, -36.0f}});
-    auto& group = suits.AddComponent<platform::ToggleGroup>();
-    group.allowSwitchOff = false;
-    for (int32_t i = 0; i < SUIT_TOGGLE_NUM; ++i) {
-        platform::Toggle& toggle = WidgetKit::AddToggle(
-            suits, "Toggle" + std::to_string(i),
-            {{0.5f, 0.5f}, {100.0f, 56.0f}, {-165.0f + 110.0f * static_cast<float>(i), 0.0f}},
-            Trump::GetColorSuitString(static_cast<Trump::E_SUIT>(i)), 40.0f);
-        toggle.SetGroup(&group);
-    }
+    SuitToggles::Build(panel, {{0.5f, 1.0f}, {440.0f, 60.0f}, {0.0f, -36.0f}});
 
     platform::Node& number =
         WidgetKit::AddNode(panel, "Number", {{0.5f, 1.0f}, {440.0f, 60.0f}, {0.0f, -98.0f}});
@@ -71,7 +61,7 @@ void UI_Declare::Build(platform::Node& node) {
 
     auto& declare = node.AddComponent<UI_Declare>();
     declare.Bind();
-    declare.ShowSuitOnToggles(declare.m_eSuit);
+    declare.m_suitToggles.Show(declare.m_eSuit);
     declare.SetNUMBER(declare.m_nNumber);
 }
 
@@ -82,44 +72,17 @@ void UI_Declare::Bind() {
         return;
     }
     m_pSuits = panel->Find("Suits");
-    for (int32_t i = 0; i < SUIT_TOGGLE_NUM; ++i) {
-        auto*& slot = m_pToggles[static_cast<std::size_t>(i)];
-        if (slot != nullptr) {
-            continue;
-        }
-        const std::string path = "Suits/Toggle" + std::to_string(i);
-        slot = WidgetKit::Get<platform::Toggle>(*panel, path.c_str());
-        if (slot != nullptr) {
-            slot->onValueChanged.AddListener([this](bool) {
-                if (!m_bShowingSuit) {
-                    ClickSuitToggle();
-                }
-            });
-        }
-    }
+    m_suitToggles.Bind(*panel, "Suits", [this] { ClickSuitToggle(); });
     m_pNumber = panel->Find("Number");
     m_pNumberText = WidgetKit::Get<platform::Text>(*panel, "Number/Text");
     m_pDeclareButton = panel->Find("Buttons/DeclareButton");
     m_pPassButton = panel->Find("Buttons/PassButton");
     m_pForcePassText = panel->Find("ForcePassText");
     m_pTime = WidgetKit::Get<platform::Image>(*panel, "Time");
-    auto bindClick = [panel](const char* path, std::function<void()> action) {
-        if (auto* button = WidgetKit::Get<platform::Button>(*panel, path)) {
-            button->onClick.RemoveAllListeners();
-            button->onClick.AddListener(std::move(action));
-        }
-    };
-    bindClick("Buttons/DeclareButton", [this] { ClickDeclare(); });
-    bindClick("Buttons/PassButton", [this] { ClickPass(); });
-    bindClick("Number/IncButton", [this] { ClickInc(); });
-    bindClick("Number/DecButton", [this] { ClickDec(); });
-}
-
-platform::Toggle* UI_Declare::GetSuitToggle(int32_t nIndex) const {
-    if (nIndex < 0 || nIndex >= SUIT_TOGGLE_NUM) {
-        return nullptr;
-    }
-    return m_pToggles[static_cast<std::size_t>(nIndex)];
+    WidgetKit::BindClick(*panel, "Buttons/DeclareButton", [this] { ClickDeclare(); });
+    WidgetKit::BindClick(*panel, "Buttons/PassButton", [this] { ClickPass(); });
+    WidgetKit::BindClick(*panel, "Number/IncButton", [this] { ClickInc(); });
+    WidgetKit::BindClick(*panel, "Number/DecButton", [this] { ClickDec(); });
 }
 
 int UI_Declare::GetLeastNumber(Trump::E_SUIT eSuit) const {
@@ -160,23 +123,8 @@ void UI_Declare::SetNUMBER(int nNumber) {
 
 void UI_Declare::SetSUIT(Trump::E_SUIT eSuit) {
     m_eSuit = eSuit;
-    ShowSuitOnToggles(eSuit);
+    m_suitToggles.Show(eSuit);
     SetNUMBER(GetLeastNumber(eSuit));
-}
-
-void UI_Declare::ShowSuitOnToggles(Trump::E_SUIT eSuit) {
-    m_bShowingSuit = true;
-    for (platform::Toggle* toggle : m_pToggles) {
-        if (toggle != nullptr) {
-            toggle->SetIsOnWithoutNotify(false);
-        }
-    }
-    if (IsSuit(eSuit)) {
-        if (platform::Toggle* toggle = m_pToggles[static_cast<std::size_t>(eSuit)]) {
-            toggle->SetIsOnWithoutNotify(true);
-        }
-    }
-    m_bShowingSuit = false;
 }
 
 void UI_Declare::SetDeclare(const S_Declare& sDeclare, bool bMustDeclare) {
@@ -230,14 +178,7 @@ void UI_Declare::ClickPass() {
 }
 
 void UI_Declare::ClickSuitToggle() {
-    Trump::E_SUIT eSuit = Trump::E_SUIT::NUM;
-    for (int32_t i = SUIT_TOGGLE_NUM - 1; i >= 0; --i) {
-        const platform::Toggle* toggle = m_pToggles[static_cast<std::size_t>(i)];
-        if (toggle != nullptr && toggle->isOn()) {
-            eSuit = static_cast<Trump::E_SUIT>(i);
-            break;
-        }
-    }
+    const Trump::E_SUIT eSuit = m_suitToggles.Selected();
     if (eSuit != m_eSuit) {
         SetSUIT(eSuit);
     }

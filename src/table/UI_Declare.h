@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "rules/S_Declare.h"
 #include "rules/Trump.h"
+#include "table/SuitToggles.h"
 
 namespace platform {
 class Image;
@@ -24,7 +24,7 @@ class Toggle;
 // "SafeArea/Panel/ForcePassText" and the gauge "SafeArea/Panel/Time".
 class UI_Declare : public platform::Component {
 public:
-    static constexpr int32_t SUIT_TOGGLE_NUM = 4;
+    static constexpr int32_t SUIT_TOGGLE_NUM = SuitToggles::NUM;
     // Shown instead of a number when the chosen suit cannot beat the standing declaration.
     static constexpr const char* NO_NUMBER_TEXT = "\u2015";
 
@@ -74,7 +74,7 @@ public:
     void ClickDec();
 
     // Scene parts (non-owning), for tests and the scene builder.
-    platform::Toggle* GetSuitToggle(int32_t nIndex) const;
+    platform::Toggle* GetSuitToggle(int32_t nIndex) const { return m_suitToggles.Get(nIndex); }
     platform::Node* GetDeclareButton() const { return m_pDeclareButton; }
     platform::Node* GetPassButton() const { return m_pPassButton; }
     platform::Text* GetNumberText() const { return m_pNumberText; }
@@ -85,10 +85,9 @@ protected:
 
 private:
     void Bind();
-    void ShowSuitOnToggles(Trump::E_SUIT eSuit);
     bool IsLastSpade20() const { return m_sDeclare.IsSpade20(); }
 
-    std::array<platform::Toggle*, SUIT_TOGGLE_NUM> m_pToggles{};
+    SuitToggles m_suitToggles;
     platform::Node* m_pSuits = nullptr;
     platform::Node* m_pNumber = nullptr;
     platform::Text* m_pNumberText = nullptr;
@@ -96,5 +95,4 @@ private:
     platform::Node* m_pPassButton = nullptr;
     platform::Node* m_pForcePassText = nullptr;
     platform::Image* m_pTime = nullptr;
-    bool m_bShowingSuit = false;  // toggles being set by code: their change events are ignored
 };

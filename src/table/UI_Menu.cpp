@@ -83,10 +83,7 @@ void UI_Menu::Bind() {
     m_pPlayersInfo = WidgetKit::Get<platform::Text>(*inner, "PlayersInfo/Text");
     m_pPlayersInfo2 = WidgetKit::Get<platform::Text>(*inner, "PlayersInfo/Text2");
     m_pRuleInfo = WidgetKit::Get<platform::Text>(*inner, "RuleInfo/Scroll/Text");
-    if (auto* close = WidgetKit::Get<platform::Button>(*inner, "Close")) {
-        close->onClick.RemoveAllListeners();
-        close->onClick.AddListener([this] { CloseMe(); });
-    }
+    WidgetKit::BindClick(*inner, "Close", [this] { CloseMe(); });
 }
 
 platform::Event0& UI_Menu::GetClickMenu() {

@@ -52,17 +52,7 @@ void UI_SelectAdjutantCard::Build(platform::Node& node) {
 
     platform::Node& inner =
         WidgetKit::AddNode(panel, "Panel", {{0.5f, 1.0f}, {520.0f, 124.0f}, {0.0f, -42.0f}});
-    platform::Node& suits =
-        WidgetKit::AddNode(inner, "Suits", {{0.5f, 1.0f}, {440.0f, 60.0f}, {0.0f, 0.0f}});
-    auto& group = suits.AddComponent<platform::ToggleGroup>();
-    group.allowSwitchOff = false;
-    for (int32_t i = 0; i < SUIT_TOGGLE_NUM; ++i) {
-        WidgetKit::AddToggle(
-            suits, "Toggle" + std::to_string(i),
-            {{0.5f, 0.5f}, {100.0f, 56.0f}, {-165.0f + 110.0f * static_cast<float>(i), 0.0f}},
-            Trump::GetColorSuitString(static_cast<Trump::E_SUIT>(i)), 40.0f)
-            .SetGroup(&group);
-    }
+    SuitToggles::Build(inner, {{0.5f, 1.0f}, {440.0f, 60.0f}, {0.0f, 0.0f}});
     platform::Node& number =
         WidgetKit::AddNode(inner, "Number", {{0.5f, 1.0f}, {440.0f, 60.0f}, {0.0f, -62.0f}});
     WidgetKit::AddText(number, "Text", {{0.5f, 0.5f}, {180.0f, 60.0f}, {}}, "", 40.0f);
@@ -98,47 +88,21 @@ void UI_SelectAdjutantCard::Bind() {
     if (panel == nullptr) {
         return;
     }
-    for (int32_t i = 0; i < SUIT_TOGGLE_NUM; ++i) {
-        auto*& slot = m_pToggles[static_cast<std::size_t>(i)];
-        if (slot != nullptr) {
-            continue;
-        }
-        const std::string path = "Panel/Suits/Toggle" + std::to_string(i);
-        slot = WidgetKit::Get<platform::Toggle>(*panel, path.c_str());
-        if (slot != nullptr) {
-            slot->onValueChanged.AddListener([this](bool) {
-                if (!m_bShowingSuit) {
-                    ClickSuitToggle();
-                }
-            });
-        }
-    }
+    m_suitToggles.Bind(*panel, "Panel/Suits", [this] { ClickSuitToggle(); });
     m_pTitle = WidgetKit::Get<platform::Text>(*panel, "Text");
     m_pNumberText = WidgetKit::Get<platform::Text>(*panel, "Panel/Number/Text");
     m_pDecideText = WidgetKit::Get<platform::Text>(*panel, "DecideButton/Text");
     m_pShortcut0 = panel->Find("Shortcuts/ShortcutButton0");
     m_pShortcut1 = panel->Find("Shortcuts/ShortcutButton1");
     m_pTime = WidgetKit::Get<platform::Image>(*panel, "Time");
-    auto bindClick = [panel](const char* path, std::function<void()> action) {
-        if (auto* button = WidgetKit::Get<platform::Button>(*panel, path)) {
-            button->onClick.RemoveAllListeners();
-            button->onClick.AddListener(std::move(action));
-        }
-    };
-    bindClick("Panel/Number/IncButton", [this] { ClickInc(); });
-    bindClick("Panel/Number/DecButton", [this] { ClickDec(); });
-    bindClick("Shortcuts/ShortcutButton0/Almighty", [this] { ClickAlmighty(); });
-    bindClick("Shortcuts/ShortcutButton0/FrontJack", [this] { ClickFrontJack(); });
-    bindClick("Shortcuts/ShortcutButton0/BackJack", [this] { ClickBackJack(); });
-    bindClick("Shortcuts/ShortcutButton1", [this] { ClickJoker(); });
-    bindClick("DecideButton", [this] { ClickDecide(); });
-}
-
-platform::Toggle* UI_SelectAdjutantCard::GetSuitToggle(int32_t nIndex) const {
-    if (nIndex < 0 || nIndex >= SUIT_TOGGLE_NUM) {
-        return nullptr;
-    }
-    return m_pToggles[static_cast<std::size_t>(nIndex)];
+    const platform::Node& from = *panel;
+    WidgetKit::BindClick(from, "Panel/Number/IncButton", [this] { ClickInc(); });
+    WidgetKit::BindClick(from, "Panel/Number/DecButton", [this] { ClickDec(); });
+    WidgetKit::BindClick(from, "Shortcuts/ShortcutButton0/Almighty", [this] { ClickAlmighty(); });
+    WidgetKit::BindClick(from, "Shortcuts/ShortcutButton0/FrontJack", [this] { ClickFrontJack(); });
+    WidgetKit::BindClick(from, "Shortcuts/ShortcutButton0/BackJack", [this] { ClickBackJack(); });
+    WidgetKit::BindClick(from, "Shortcuts/ShortcutButton1", [this] { ClickJoker(); });
+    WidgetKit::BindClick(from, "DecideButton", [this] { ClickDecide(); });
 }
 
 std::string UI_SelectAdjutantCard::GetDecideButtonText(int32_t nCardID) {
@@ -163,25 +127,10 @@ void UI_SelectAdjutantCard::SetSELECT_CARD_ID(int32_t nCardID) {
                                    ? ConstString::Get(ConstString::E_STRING::JOKER)
                                    : Trump::GetNumberName(Trump::GetNumber(nCardID)));
     }
-    ShowSuitOnToggles(Trump::GetSuit(nCardID));
+    m_suitToggles.Show(Trump::GetSuit(nCardID));
     if (m_pDecideText != nullptr) {
         m_pDecideText->SetText(GetDecideButtonText(nCardID));
     }
-}
-
-void UI_SelectAdjutantCard::ShowSuitOnToggles(Trump::E_SUIT eSuit) {
-    m_bShowingSuit = true;
-    for (platform::Toggle* toggle : m_pToggles) {
-        if (toggle != nullptr) {
-            toggle->SetIsOnWithoutNotify(false);
-        }
-    }
-    if (IsSuit(eSuit)) {
-        if (platform::Toggle* toggle = m_pToggles[static_cast<std::size_t>(eSuit)]) {
-            toggle->SetIsOnWithoutNotify(true);
-        }
-    }
-    m_bShowingSuit = false;
 }
 
 void UI_SelectAdjutantCard::Setup(Trump::E_SUIT eSuit) {
@@ -252,14 +201,7 @@ void UI_SelectAdjutantCard::ClickDec() {
 }
 
 void UI_SelectAdjutantCard::ClickSuitToggle() {
-    Trump::E_SUIT eSuit = Trump::E_SUIT::NUM;
-    for (int32_t i = SUIT_TOGGLE_NUM - 1; i >= 0; --i) {
-        const platform::Toggle* toggle = m_pToggles[static_cast<std::size_t>(i)];
-        if (toggle != nullptr && toggle->isOn()) {
-            eSuit = static_cast<Trump::E_SUIT>(i);
-            break;
-        }
-    }
+    const Trump::E_SUIT eSuit = m_suitToggles.Selected();
     const int32_t id = m_nSelectCardID;
     if (Trump::IsJoker(id)) {
         if (eSuit != Trump::E_SUIT::NUM) {
@@ -270,7 +212,7 @@ void UI_SelectAdjutantCard::ClickSuitToggle() {
     const Trump::E_SUIT current = Trump::GetSuit(id);
     if (eSuit == Trump::E_SUIT::NUM) {
         // A suit cannot be switched off: show the chosen card's suit again.
-        ShowSuitOnToggles(current);
+        m_suitToggles.Show(current);
         return;
     }
     if (eSuit != current) {

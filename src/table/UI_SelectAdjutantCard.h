@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "rules/Trump.h"
+#include "table/SuitToggles.h"
 
 namespace platform {
 class Image;
@@ -25,7 +25,7 @@ class Toggle;
 // "BackJack") and "ShortcutButton1" (the Joker), and the gauge "SafeArea/Panel/Time".
 class UI_SelectAdjutantCard : public platform::Component {
 public:
-    static constexpr int32_t SUIT_TOGGLE_NUM = 4;
+    static constexpr int32_t SUIT_TOGGLE_NUM = SuitToggles::NUM;
     // The shortcut row without the Joker.
     static constexpr float SHORTCUT_WIDE_WIDTH = 510.0f;
     static constexpr float SHORTCUT_WIDE_X = 270.0f;
@@ -62,7 +62,7 @@ public:
     static std::string GetDecideButtonText(int32_t nCardID);
 
     // Scene parts (non-owning), for tests.
-    platform::Toggle* GetSuitToggle(int32_t nIndex) const;
+    platform::Toggle* GetSuitToggle(int32_t nIndex) const { return m_suitToggles.Get(nIndex); }
     platform::Text* GetTitleText() const { return m_pTitle; }
     platform::Text* GetNumberText() const { return m_pNumberText; }
     platform::Text* GetDecideText() const { return m_pDecideText; }
@@ -73,14 +73,12 @@ protected:
 
 private:
     void Bind();
-    void ShowSuitOnToggles(Trump::E_SUIT eSuit);
 
-    std::array<platform::Toggle*, SUIT_TOGGLE_NUM> m_pToggles{};
+    SuitToggles m_suitToggles;
     platform::Text* m_pTitle = nullptr;
     platform::Text* m_pNumberText = nullptr;
     platform::Text* m_pDecideText = nullptr;
     platform::Node* m_pShortcut0 = nullptr;
     platform::Node* m_pShortcut1 = nullptr;
     platform::Image* m_pTime = nullptr;
-    bool m_bShowingSuit = false;
 };

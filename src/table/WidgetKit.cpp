@@ -107,3 +107,11 @@ platform::OutlineEffect& WidgetKit::AddOutline(platform::Node& node, platform::C
     outline.m_nEffectNumber = number;
     return outline;
 }
+
+void WidgetKit::BindClick(const platform::Node& from, const char* path,
+                          std::function<void()> action) {
+    if (auto* button = Get<platform::Button>(from, path)) {
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener(std::move(action));
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "framework/sound/SoundIDs.h"
@@ -72,6 +73,11 @@ public:
                                      const Place& place);
     static platform::OutlineEffect& AddOutline(platform::Node& node, platform::Color color,
                                                float distance, int number);
+
+    // Makes `action` the only listener of the button at a path below `from` (nothing when the
+    // button is missing), so binding again does not stack listeners.
+    static void BindClick(const platform::Node& from, const char* path,
+                          std::function<void()> action);
 
     // A component of type T on the node at a path below `from` (none when either is missing).
     template <class T>
