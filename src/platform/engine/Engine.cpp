@@ -343,12 +343,10 @@ bool Engine::IsDue(const detail::TaskState& state, bool endOfFrame, uint64_t ste
 void Engine::TaskStep(bool endOfFrame) {
     const uint64_t stepStart = m_nStep;
     // The end-of-frame step also serves components that appeared or woke during the frame.
-    std::vector<Component*> fresh;
-    const bool changed = m_nTreeChanges != m_nSnapshotChanges;
-    if (endOfFrame && changed) {
-        CollectComponents(fresh);
+    if (endOfFrame) {
+        RefreshFrameComponents();
     }
-    const std::vector<Component*>& components = (endOfFrame && changed) ? fresh : m_frameComponents;
+    const std::vector<Component*>& components = m_frameComponents;
     for (Component* component : components) {
         if (component->m_tasks.empty()) {
             continue;
@@ -481,6 +479,9 @@ std::vector<Node*> Engine::MarkedNodes() const {
 }
 
 void Engine::DestructionStep() {
+    if (!m_bDestroyPending) {
+        return;
+    }
     while (m_bDestroyPending) {
         m_bDestroyPending = false;
         // First every hook (OnDisable, then OnDestroy), repeated while hooks destroy more; the
