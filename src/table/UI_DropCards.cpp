@@ -1,55 +1,32 @@
 #include "table/UI_DropCards.h"
 
-#include <algorithm>
 #include <string>
 
 #include "framework/ui/Utility.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
-#include "rules/NapoleonRule.h"
+#include "table/CardSlots.h"
 #include "table/TableSound.h"
 #include "table/UI_DealingCard.h"
-
-namespace {
-
-int32_t RestCardNum(std::size_t cardCount) {
-    const int32_t num = NapoleonRule::REST_CARD_NUM();
-    return std::clamp(num, 0, static_cast<int32_t>(cardCount));
-}
-
-}  // namespace
 
 void UI_DropCards::Build(platform::Node& node) {
     auto& drop = node.AddComponent<UI_DropCards>();
     for (int32_t i = 0; i < CARD_SLOT_NUM; ++i) {
-        platform::Node& cardNode = node.AddChild("Card" + std::to_string(i));
-        UI_DealingCard::Build(cardNode);
-        auto* card = cardNode.GetComponent<UI_DealingCard>();
-        card->SetSpriteName("z01", "z01");
-        card->m_eState = UI_Card::E_STATE::BACK;
-        // A landed card is put away rather than destroyed, so Cards never points at a freed one.
-        card->m_bAutoDestroy = false;
+        UI_DealingCard& card = CardSlots::Add(node, i);
         // The user's discards shrink as they leave; the others' start that small.
-        card->m_fEndScale = OTHER_START_SCALE;
-        cardNode.SetActive(false);
-        drop.Cards.push_back(card);
+        card.m_fEndScale = OTHER_START_SCALE;
+        drop.Cards.push_back(&card);
     }
 }
 
 void UI_DropCards::Awake() {
     if (Cards.empty()) {
-        for (int32_t i = 0; i < CARD_SLOT_NUM; ++i) {
-            if (platform::Node* cardNode = node().FindChild("Card" + std::to_string(i))) {
-                if (auto* card = cardNode->GetComponent<UI_DealingCard>()) {
-                    Cards.push_back(card);
-                }
-            }
-        }
+        Cards = CardSlots::Find(node(), CARD_SLOT_NUM);
     }
 }
 
 void UI_DropCards::StartDropAnimation(platform::Vector2 scrPos) {
-    const int32_t num = RestCardNum(Cards.size());
+    const int32_t num = CardSlots::RestCardNum(Cards.size());
     StartDropAnimation(GetParam{
         std::vector<platform::Vector2>(static_cast<std::size_t>(num), scrPos), false, nullptr});
 }
@@ -65,21 +42,12 @@ void UI_DropCards::StartDropAnimation(GetParam param) {
     StartTask(DropAnimation(std::move(param)));
 }
 
-bool UI_DropCards::AnyActiveFlying() const {
-    for (const UI_DealingCard* card : Cards) {
-        if (!card->node().IsDestroyed() && card->node().activeInHierarchy() && card->IsFlying()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 platform::Task UI_DropCards::DropAnimation(GetParam param) {
     const platform::Engine& engine = node().engine();
     // Right of the visible area.
     const platform::Vector2 offScreen{1.2f * static_cast<float>(engine.screenWidth()),
                                       0.7f * static_cast<float>(engine.screenHeight())};
-    const int32_t num = RestCardNum(Cards.size());
+    const int32_t num = CardSlots::RestCardNum(Cards.size());
     if (static_cast<int32_t>(param.scrPos.size()) < num) {
         platform::Log::Error(std::to_string(param.scrPos.size()) + "は範囲外");
     }
@@ -109,8 +77,8 @@ platform::Task UI_DropCards::DropAnimation(GetParam param) {
         co_await platform::WaitForSeconds{DROP_INTERVAL};
     }
     m_bLaunching = false;
-    if (m_bAnimation && AnyActiveFlying()) {
-        co_await platform::WaitWhile{[this] { return AnyActiveFlying(); }};
+    if (m_bAnimation && CardSlots::AnyActiveFlying(Cards)) {
+        co_await platform::WaitWhile{[this] { return CardSlots::AnyActiveFlying(Cards); }};
     }
     m_bAnimation = false;
 }
@@ -120,7 +88,7 @@ void UI_DropCards::OnCardLanded() {
 }
 
 void UI_DropCards::FinishIfDone() {
-    if (m_bAnimation && !m_bLaunching && !AnyActiveFlying()) {
+    if (m_bAnimation && !m_bLaunching && !CardSlots::AnyActiveFlying(Cards)) {
         m_bAnimation = false;
     }
 }

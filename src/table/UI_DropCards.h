@@ -42,8 +42,6 @@ private:
     platform::Task DropAnimation(GetParam param);
     void OnCardLanded();
     void FinishIfDone();
-    // Some shown card of the widget is still flying.
-    bool AnyActiveFlying() const;
 
     bool m_bLaunching = false;
 };

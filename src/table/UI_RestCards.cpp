@@ -5,6 +5,7 @@
 #include "framework/ui/Utility.h"
 #include "platform/core/Log.h"
 #include "rules/NapoleonRule.h"
+#include "table/CardSlots.h"
 #include "table/TableSound.h"
 #include "table/UI_DealingCard.h"
 
@@ -13,38 +14,20 @@ namespace {
 constexpr float kCardSpanX = 110.0f;
 constexpr float kTwoCardX = 80.0f;
 
-int32_t RestCardNum(std::size_t cardCount) {
-    const int32_t num = NapoleonRule::REST_CARD_NUM();
-    return std::clamp(num, 0, static_cast<int32_t>(cardCount));
-}
-
 }  // namespace
 
 void UI_RestCards::Build(platform::Node& node) {
     auto& rest = node.AddComponent<UI_RestCards>();
     for (int32_t i = 0; i < CARD_SLOT_NUM; ++i) {
-        platform::Node& cardNode = node.AddChild("Card" + std::to_string(i));
-        UI_DealingCard::Build(cardNode);
-        cardNode.rect().anchoredPosition = {kCardSpanX * static_cast<float>(i - 1), 0.0f};
-        auto* card = cardNode.GetComponent<UI_DealingCard>();
-        card->SetSpriteName("z01", "z01");
-        card->m_eState = UI_Card::E_STATE::BACK;
-        // A landed card is put away rather than destroyed, so Cards never points at a freed one.
-        card->m_bAutoDestroy = false;
-        cardNode.SetActive(false);
-        rest.Cards.push_back(card);
+        UI_DealingCard& card = CardSlots::Add(node, i);
+        card.rect().anchoredPosition = {kCardSpanX * static_cast<float>(i - 1), 0.0f};
+        rest.Cards.push_back(&card);
     }
 }
 
 void UI_RestCards::Awake() {
     if (Cards.empty()) {
-        for (int32_t i = 0; i < CARD_SLOT_NUM; ++i) {
-            if (platform::Node* cardNode = node().FindChild("Card" + std::to_string(i))) {
-                if (auto* card = cardNode->GetComponent<UI_DealingCard>()) {
-                    Cards.push_back(card);
-                }
-            }
-        }
+        Cards = CardSlots::Find(node(), CARD_SLOT_NUM);
     }
 }
 
@@ -57,7 +40,7 @@ void UI_RestCards::Init() {
 }
 
 void UI_RestCards::Put() {
-    const int32_t num = RestCardNum(Cards.size());
+    const int32_t num = CardSlots::RestCardNum(Cards.size());
     for (int32_t i = 0; i < num; ++i) {
         Cards[static_cast<std::size_t>(i)]->node().SetActive(true);
     }
@@ -73,7 +56,7 @@ void UI_RestCards::StartPutAnimation() {
 }
 
 platform::Task UI_RestCards::PutAnimation() {
-    const int32_t num = RestCardNum(Cards.size());
+    const int32_t num = CardSlots::RestCardNum(Cards.size());
     for (int32_t k = 0; k < num; ++k) {
         PlayTableSE(SoundIDs::E_SE2D::CARD_HANDOUT);
         Cards[static_cast<std::size_t>(k)]->node().SetActive(true);
@@ -91,7 +74,7 @@ UI_Card* UI_RestCards::GetUICard(int32_t index) const {
 }
 
 void UI_RestCards::StartGetAnimation(platform::Vector2 scrPos) {
-    const int32_t num = RestCardNum(Cards.size());
+    const int32_t num = CardSlots::RestCardNum(Cards.size());
     StartGetAnimation(std::vector<platform::Vector2>(static_cast<std::size_t>(num), scrPos), false,
                       nullptr);
 }
@@ -107,17 +90,8 @@ void UI_RestCards::StartGetAnimation(const std::vector<platform::Vector2>& scrPo
     StartTask(GetAnimation(GetParam{scrPos, user, std::move(onEnd)}));
 }
 
-bool UI_RestCards::AnyActiveFlying() const {
-    for (const UI_DealingCard* card : Cards) {
-        if (!card->node().IsDestroyed() && card->node().activeInHierarchy() && card->IsFlying()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 platform::Task UI_RestCards::GetAnimation(GetParam param) {
-    const int32_t num = RestCardNum(Cards.size());
+    const int32_t num = CardSlots::RestCardNum(Cards.size());
     if (static_cast<int32_t>(param.scrPos.size()) < num) {
         platform::Log::Error(std::to_string(param.scrPos.size()) + "は範囲外");
     }
@@ -148,8 +122,8 @@ platform::Task UI_RestCards::GetAnimation(GetParam param) {
         co_await platform::WaitForSeconds{GET_INTERVAL};
     }
     m_bLaunching = false;
-    if (m_bAnimation && AnyActiveFlying()) {
-        co_await platform::WaitWhile{[this] { return AnyActiveFlying(); }};
+    if (m_bAnimation && CardSlots::AnyActiveFlying(Cards)) {
+        co_await platform::WaitWhile{[this] { return CardSlots::AnyActiveFlying(Cards); }};
     }
     m_bAnimation = false;
 }
@@ -159,7 +133,7 @@ void UI_RestCards::OnCardLanded() {
 }
 
 void UI_RestCards::FinishIfDone() {
-    if (m_bAnimation && !m_bLaunching && !AnyActiveFlying()) {
+    if (m_bAnimation && !m_bLaunching && !CardSlots::AnyActiveFlying(Cards)) {
         m_bAnimation = false;
     }
 }

@@ -50,8 +50,6 @@ private:
     platform::Task GetAnimation(GetParam param);
     void OnCardLanded();
     void FinishIfDone();
-    // Some shown card of the widget is still flying.
-    bool AnyActiveFlying() const;
 
     bool m_bLaunching = false;  // the take task is still sending cards off
 };
