@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/sound/SoundPlayers.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Time.h"
 
@@ -27,42 +28,19 @@ std::string NameOf(BGMManager::Player::E_STATE e) {
 }
 
 std::string BGMManager::ResourcePath(SoundIDs::E_BGM eID) {
-    const int i = static_cast<int>(eID);
-    if (i < 0 || i >= static_cast<int>(FILE_NAMES.size())) {
-        return {};
-    }
-    return std::string(RESOURCE_DIR) + "/" + FILE_NAMES[i];
+    return SoundPlayers::ResourcePath(RESOURCE_DIR, FILE_NAMES, static_cast<int>(eID));
 }
 
 BGMManager::Player* BGMManager::FindPlayer(SoundIDs::E_BGM eID) {
-    for (auto& player : m_listPlayer) {
-        if (player->m_eID == eID) {
-            return player.get();
-        }
-    }
-    return nullptr;
+    return SoundPlayers::Find(m_listPlayer, eID);
 }
 
 const BGMManager::Player* BGMManager::Find(SoundIDs::E_BGM eID) const {
-    return const_cast<BGMManager*>(this)->FindPlayer(eID);
+    return SoundPlayers::Find(m_listPlayer, eID);
 }
 
 void BGMManager::Load(SoundIDs::E_BGM eID) {
-    if (FindPlayer(eID) != nullptr) {
-        Log::Info(NameOf(eID) + "は既にロードされている");
-        return;
-    }
-    const std::string path = ResourcePath(eID);
-    if (path.empty()) {
-        Log::Error(NameOf(eID) + "は範囲外");
-        return;
-    }
-    auto player = std::make_unique<Player>();
-    player->m_eID = eID;
-    player->m_source.SetClip(platform::Audio::FindClip(path));
-    player->m_source.SetLoop(true);
-    player->m_pNode = &node().AddChild(NameOf(eID));
-    m_listPlayer.push_back(std::move(player));
+    SoundPlayers::Load(m_listPlayer, node(), eID, ResourcePath(eID), true);
 }
 
 bool BGMManager::IsLoad(SoundIDs::E_BGM eID) const {
@@ -114,17 +92,7 @@ void BGMManager::StopAll(float fFadeOutTime) {
 }
 
 void BGMManager::Unload(SoundIDs::E_BGM eID) {
-    auto it = std::find_if(m_listPlayer.begin(), m_listPlayer.end(),
-                           [&](const auto& p) { return p->m_eID == eID; });
-    if (it == m_listPlayer.end()) {
-        Log::Error(NameOf(eID) + "はロードされていない");
-        return;
-    }
-    (*it)->m_source.Stop();
-    if ((*it)->m_pNode != nullptr) {
-        (*it)->m_pNode->Destroy();
-    }
-    m_listPlayer.erase(it);
+    SoundPlayers::Unload(m_listPlayer, eID);
 }
 
 void BGMManager::UnloadAll(bool /*bUnloadUnusedAssets*/) {

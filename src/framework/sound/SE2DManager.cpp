@@ -1,7 +1,6 @@
 #include "framework/sound/SE2DManager.h"
 
-#include <algorithm>
-
+#include "framework/sound/SoundPlayers.h"
 #include "platform/core/Log.h"
 
 using platform::Log;
@@ -11,38 +10,15 @@ const std::array<const char*, 13> SE2DManager::FILE_NAMES{
     "win",    "lose",   "card_handout", "card_turn_over", "card_put",  "card_pick"};
 
 std::string SE2DManager::ResourcePath(SoundIDs::E_SE2D eID) {
-    const int i = static_cast<int>(eID);
-    if (i < 0 || i >= static_cast<int>(FILE_NAMES.size())) {
-        return {};
-    }
-    return std::string(RESOURCE_DIR) + "/" + FILE_NAMES[i];
+    return SoundPlayers::ResourcePath(RESOURCE_DIR, FILE_NAMES, static_cast<int>(eID));
 }
 
 SE2DManager::Player* SE2DManager::FindPlayer(SoundIDs::E_SE2D eID) const {
-    for (const auto& player : m_listPlayer) {
-        if (player->m_eID == eID) {
-            return player.get();
-        }
-    }
-    return nullptr;
+    return SoundPlayers::Find(m_listPlayer, eID);
 }
 
 void SE2DManager::Load(SoundIDs::E_SE2D eID) {
-    if (FindPlayer(eID) != nullptr) {
-        Log::Info(NameOf(eID) + "は既にロードされている");
-        return;
-    }
-    const std::string path = ResourcePath(eID);
-    if (path.empty()) {
-        Log::Error(NameOf(eID) + "は範囲外");
-        return;
-    }
-    auto player = std::make_unique<Player>();
-    player->m_eID = eID;
-    player->m_source.SetClip(platform::Audio::FindClip(path));
-    player->m_source.SetLoop(false);
-    player->m_pNode = &node().AddChild(NameOf(eID));
-    m_listPlayer.push_back(std::move(player));
+    SoundPlayers::Load(m_listPlayer, node(), eID, ResourcePath(eID), false);
 }
 
 void SE2DManager::LoadAll() {
@@ -84,17 +60,7 @@ void SE2DManager::StopAll() {
 }
 
 void SE2DManager::Unload(SoundIDs::E_SE2D eID) {
-    auto it = std::find_if(m_listPlayer.begin(), m_listPlayer.end(),
-                           [&](const auto& p) { return p->m_eID == eID; });
-    if (it == m_listPlayer.end()) {
-        Log::Error(NameOf(eID) + "はロードされていない");
-        return;
-    }
-    (*it)->m_source.Stop();
-    if ((*it)->m_pNode != nullptr) {
-        (*it)->m_pNode->Destroy();
-    }
-    m_listPlayer.erase(it);
+    SoundPlayers::Unload(m_listPlayer, eID);
 }
 
 void SE2DManager::UnloadAll(bool /*bUnloadUnusedAssets*/) {
