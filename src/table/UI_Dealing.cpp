@@ -8,21 +8,11 @@
 #include "platform/engine/Engine.h"
 #include "table/TableSound.h"
 #include "table/UI_DealingCard.h"
+#include "table/WidgetKit.h"
 
 namespace {
 
 constexpr int32_t kSeatNum = 5;
-
-void CopyPlacement(const platform::RectTransform& from, platform::RectTransform& to) {
-    to.anchorMin = from.anchorMin;
-    to.anchorMax = from.anchorMax;
-    to.pivot = from.pivot;
-    to.anchoredPosition = from.anchoredPosition;
-    to.sizeDelta = from.sizeDelta;
-    to.localScale = from.localScale;
-    to.localEulerAngles = from.localEulerAngles;
-    to.localZ = from.localZ;
-}
 
 }  // namespace
 
@@ -146,7 +136,7 @@ void UI_Dealing::CreateCard(int32_t nID, platform::Vector2 start, platform::Vect
     const UI_DealingCard& original = *m_UI_DealingCard;
     platform::Node& clone =
         node().engine().Instantiate(UI_DealingCard::Build, node(), std::to_string(m_nCount));
-    CopyPlacement(original.rect(), clone.rect());
+    WidgetKit::CopyPlacement(original.rect(), clone.rect());
     clone.SetActive(false);
     auto* card = clone.GetComponent<UI_DealingCard>();
     card->SetSpriteName(original.m_strFrontSpriteName, original.m_strBackSpriteName);

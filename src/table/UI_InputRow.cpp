@@ -6,21 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "table/UI_Input.h"
 #include "table/UI_InputCard.h"
-
-namespace {
-
-void CopyPlacement(const platform::RectTransform& from, platform::RectTransform& to) {
-    to.anchorMin = from.anchorMin;
-    to.anchorMax = from.anchorMax;
-    to.pivot = from.pivot;
-    to.anchoredPosition = from.anchoredPosition;
-    to.sizeDelta = from.sizeDelta;
-    to.localScale = from.localScale;
-    to.localEulerAngles = from.localEulerAngles;
-    to.localZ = from.localZ;
-}
-
-}  // namespace
+#include "table/WidgetKit.h"
 
 void UI_InputRow::Build(platform::Node& node) {
     // A strip as wide as the hand, centred on its anchored y above the hand's bottom edge.
@@ -57,7 +43,7 @@ void UI_InputRow::Init() {
     for (int32_t k = 1; k < CARD_NUMBER; ++k) {
         platform::Node& clone =
             node().engine().Instantiate(UI_InputCard::Build, node(), "Button" + std::to_string(k));
-        CopyPlacement(original.rect(), clone.rect());
+        WidgetKit::CopyPlacement(original.rect(), clone.rect());
         clone.SetActive(original.node().activeSelf());
         auto* card = clone.GetComponent<UI_InputCard>();
         card->nIndex = k;

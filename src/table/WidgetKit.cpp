@@ -29,6 +29,17 @@ void WidgetKit::PlaceNode(platform::Node& node, const Place& place) {
     rt.anchoredPosition = place.position;
 }
 
+void WidgetKit::CopyPlacement(const platform::RectTransform& from, platform::RectTransform& to) {
+    to.anchorMin = from.anchorMin;
+    to.anchorMax = from.anchorMax;
+    to.pivot = from.pivot;
+    to.anchoredPosition = from.anchoredPosition;
+    to.sizeDelta = from.sizeDelta;
+    to.localScale = from.localScale;
+    to.localEulerAngles = from.localEulerAngles;
+    to.localZ = from.localZ;
+}
+
 platform::Node& WidgetKit::AddNode(platform::Node& parent, const std::string& name,
                                    const Place& place) {
     platform::Node& node = parent.AddChild(name);

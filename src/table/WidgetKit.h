@@ -46,6 +46,9 @@ public:
     static platform::Node& MakeWidgetRoot(platform::Node& widget);
     static void Stretch(platform::Node& node);
     static void PlaceNode(platform::Node& node, const Place& place);
+    // Gives `to` the whole placement of `from` (anchors, pivot, position, size, scale, rotation
+    // and depth), as for a copy of a template child.
+    static void CopyPlacement(const platform::RectTransform& from, platform::RectTransform& to);
 
     static platform::Node& AddNode(platform::Node& parent, const std::string& name,
                                    const Place& place);
