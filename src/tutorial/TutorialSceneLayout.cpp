@@ -1,6 +1,5 @@
 #include "tutorial/TutorialSceneLayout.h"
 
-#include "framework/singleton/AdjustToSafeArea.h"
 #include "framework/sound/ClickPlaySE2D.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/Button.h"
@@ -18,12 +17,7 @@ platform::Node& TutorialSceneLayout::Canvas(platform::Node& root) {
 }
 
 platform::Node& TutorialSceneLayout::WidgetRoot(platform::Node& parent, const std::string& name) {
-    platform::Node& widget = parent.AddChild(name);
-    widget.rect().Stretch();
-    platform::Node& safe = widget.AddChild("SafeArea");
-    safe.rect().Stretch();
-    safe.AddComponent<AdjustToSafeArea>();
-    return safe;
+    return WidgetKit::MakeWidgetRoot(parent.AddChild(name));
 }
 
 platform::Text& TutorialSceneLayout::AddText(platform::Node& parent, const std::string& name,

@@ -5,6 +5,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Vector.h"
+#include "table/WidgetKit.h"
 
 namespace platform {
 class Button;
@@ -16,10 +17,10 @@ class Text;
 // its safe area, captions and buttons that play the decide sound.
 class TutorialSceneLayout {
 public:
-    static constexpr platform::Color BACKGROUND{0.07f, 0.36f, 0.20f, 1.0f};
-    static constexpr platform::Color PANEL{0.97f, 0.96f, 0.92f, 0.97f};
-    static constexpr platform::Color INK{0.13f, 0.13f, 0.13f, 1.0f};
-    static constexpr platform::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr platform::Color BACKGROUND = WidgetKit::FELT;
+    static constexpr platform::Color PANEL = WidgetKit::PANEL;
+    static constexpr platform::Color INK = WidgetKit::INK;
+    static constexpr platform::Color WHITE = WidgetKit::WHITE;
 
     // The scene's top-level "Canvas" filling the screen, painted with the background.
     static platform::Node& Canvas(platform::Node& root);
