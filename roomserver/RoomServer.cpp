@@ -317,8 +317,9 @@ struct RoomServer::Impl {
     }
 
     void AcceptNext() {
-        m_Acceptor.async_accept(net::make_strand(NextIo()), [this](beast::error_code ec,
-                                                                   tcp::socket socket) {
+        // Each io_context runs on exactly one thread, so a session needs no strand of its own:
+        // a frame relayed to it costs one post instead of a post plus the strand's hand-over.
+        m_Acceptor.async_accept(NextIo(), [this](beast::error_code ec, tcp::socket socket) {
             if (ec == net::error::operation_aborted || !m_Acceptor.is_open()) {
                 return;
             }
