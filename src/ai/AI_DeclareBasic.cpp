@@ -113,10 +113,6 @@ float ReactionTo(E_SUIT d, E_SUIT b, const TopCards& top, const std::vector<int3
     return -3.0f;
 }
 
-bool IsSuit(E_SUIT suit) {
-    return static_cast<int>(suit) >= 0 && static_cast<int>(suit) < 4;
-}
-
 }  // namespace
 
 float AI_DeclareBasic::EvaluateHand(E_SUIT s, const std::vector<int32_t>& cards) {
@@ -210,7 +206,7 @@ float AI_DeclareBasic::CalcLimitScore(E_SUIT b, const std::vector<int32_t>& hand
     // The window is taken first, then its passes are skipped.
     const int window = std::min(4, gameinfo.GetDeclareLogNumber());
     for (const S_Declare& d : gameinfo.GetLastDeclares(window)) {
-        if (d.m_bDeclare && IsSuit(d.SUIT())) {
+        if (d.m_bDeclare && Trump::IsValidSuit(d.SUIT())) {
             score += ReactionTo(d.SUIT(), b, top, hand);
         }
     }

@@ -35,10 +35,6 @@ int SuitIndex(E_SUIT suit) {
     return static_cast<int>(suit);
 }
 
-bool IsSuit(E_SUIT suit) {
-    return SuitIndex(suit) >= 0 && SuitIndex(suit) < 4;
-}
-
 // The kept hand under construction: a card always leaves the pool when it is kept.
 class KeepBuilder {
 public:
@@ -111,12 +107,12 @@ std::vector<int32_t> AI_SelectHandBasic::ThinkDiscardCards(const Player& player,
     KeepBuilder keep(C);
     std::array<int, 4> suitCount = {0, 0, 0, 0};
     for (int32_t id : C) {
-        if (IsSuit(Trump::GetSuit(id))) {
+        if (Trump::IsValidSuit(Trump::GetSuit(id))) {
             ++suitCount[static_cast<size_t>(SuitIndex(Trump::GetSuit(id)))];
         }
     }
     const E_SUIT trump = NapoleonRule::TRUMP_SUIT();
-    const int n = IsSuit(trump) ? suitCount[static_cast<size_t>(SuitIndex(trump))] : 0;
+    const int n = Trump::IsValidSuit(trump) ? suitCount[static_cast<size_t>(SuitIndex(trump))] : 0;
     const bool bHasJoker = Contains(C, Trump::GetJokerID());
 
     const int pointsInC = static_cast<int>(NapoleonRule::GetPointCardList(C).size());

@@ -56,6 +56,10 @@ public:
         return number + static_cast<int32_t>(suit) * NUM_PER_SUIT - 1;
     }
     static constexpr bool IsSuit(E_SUIT suit, int32_t id) { return GetSuit(id) == suit; }
+    // One of the four suits (not NUM, not a value outside the enumeration).
+    static constexpr bool IsValidSuit(E_SUIT suit) {
+        return static_cast<int32_t>(suit) >= 0 && suit < E_SUIT::NUM;
+    }
     static constexpr bool IsNumber(int number, int32_t id) { return GetNumber(id) == number; }
 
     // The deck 0..52 (without 52 when useJoker is false) after one pass of the list shuffle.

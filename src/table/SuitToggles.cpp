@@ -3,15 +3,6 @@
 #include "platform/engine/Node.h"
 #include "platform/ui/Toggle.h"
 
-namespace {
-
-bool IsSuit(Trump::E_SUIT eSuit) {
-    const auto value = static_cast<int32_t>(eSuit);
-    return value >= 0 && value < static_cast<int32_t>(Trump::E_SUIT::NUM);
-}
-
-}  // namespace
-
 platform::Node& SuitToggles::Build(platform::Node& parent, const WidgetKit::Place& place) {
     platform::Node& suits = WidgetKit::AddNode(parent, "Suits", place);
     auto& group = suits.AddComponent<platform::ToggleGroup>();
@@ -52,7 +43,7 @@ void SuitToggles::Show(Trump::E_SUIT eSuit) {
             toggle->SetIsOnWithoutNotify(false);
         }
     }
-    if (IsSuit(eSuit)) {
+    if (Trump::IsValidSuit(eSuit)) {
         if (platform::Toggle* toggle = m_pToggles[static_cast<std::size_t>(eSuit)]) {
             toggle->SetIsOnWithoutNotify(true);
         }

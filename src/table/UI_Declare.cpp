@@ -18,11 +18,6 @@ namespace {
 constexpr const char* kPanel = "SafeArea/Panel";
 constexpr const char* kForcePassText = "これ以上の宣言はできません";
 
-bool IsSuit(Trump::E_SUIT eSuit) {
-    const auto value = static_cast<int32_t>(eSuit);
-    return value >= 0 && value < static_cast<int32_t>(Trump::E_SUIT::NUM);
-}
-
 }  // namespace
 
 UI_Declare::UI_Declare() : m_nNumber(NapoleonRule::LEAST_DECLARE_CARD_NUMBER()) {}
@@ -86,14 +81,14 @@ void UI_Declare::Bind() {
 }
 
 int UI_Declare::GetLeastNumber(Trump::E_SUIT eSuit) const {
-    if (!IsSuit(eSuit)) {
+    if (!Trump::IsValidSuit(eSuit)) {
         return -1;
     }
     const int n = m_sDeclare.m_nNumber;
     const int most = NapoleonRule::MOST_DECLARE_CARD_NUMBER;
     // A standing declaration outside the suits (nobody has declared yet) is beaten by every
     // suit at the same number.
-    const bool stronger = !IsSuit(m_sDeclare.m_eSuit) ||
+    const bool stronger = !Trump::IsValidSuit(m_sDeclare.m_eSuit) ||
                           static_cast<int32_t>(eSuit) < static_cast<int32_t>(m_sDeclare.m_eSuit);
     if (stronger) {
         return (n < 0 || n > most) ? -1 : n;

@@ -23,11 +23,6 @@ constexpr int kKing = 13;
 constexpr float kShortcut0X = 200.0f;
 constexpr float kShortcut0Width = 380.0f;
 
-bool IsSuit(Trump::E_SUIT eSuit) {
-    const auto value = static_cast<int32_t>(eSuit);
-    return value >= 0 && value < static_cast<int32_t>(Trump::E_SUIT::NUM);
-}
-
 void AddShortcut(platform::Node& row, const char* name, int index, const std::string& label) {
     constexpr float third = 1.0f / 3.0f;
     platform::Button& button = WidgetKit::AddButton(
@@ -165,7 +160,7 @@ void UI_SelectAdjutantCard::ClickJoker() {
 }
 
 void UI_SelectAdjutantCard::ClickFrontJack() {
-    if (!IsSuit(m_eTrumpSuit)) {
+    if (!Trump::IsValidSuit(m_eTrumpSuit)) {
         platform::Log::Error(NameOf(m_eTrumpSuit) + "は無効");
         return;
     }
@@ -173,7 +168,7 @@ void UI_SelectAdjutantCard::ClickFrontJack() {
 }
 
 void UI_SelectAdjutantCard::ClickBackJack() {
-    if (!IsSuit(m_eTrumpSuit)) {
+    if (!Trump::IsValidSuit(m_eTrumpSuit)) {
         platform::Log::Error(NameOf(m_eTrumpSuit) + "は無効");
         return;
     }
