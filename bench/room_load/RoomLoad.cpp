@@ -3,8 +3,14 @@
 // 25 in all per second and room), reporting relay latency and the server's CPU and memory.
 //
 //   napoleon-room-load [--rooms R] [--seconds S] [--rate PER_ROOM] [--threads T]
+//                      [--net-threads N]
 //                      [--server-threads N]
 //                      [--server-exe PATH | --in-process]
+//                      [--server-cpus LIST] [--client-cpus LIST]
+//
+// LIST is a CPU list such as "0-4" or "0,2,4-6". Pinning the server and the bots to separate
+// CPUs keeps them from stealing each other's time slices, as if the bots ran on another host.
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -13,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -43,11 +50,57 @@ struct Options {
     int m_nRooms = 20;
     double m_fSeconds = 10;
     double m_fRatePerRoom = 25;
-    int m_nThreads = 4;
+    int m_nThreads = 4;     // dispatching threads, each driving its share of the rooms
+    int m_nNetThreads = 0;  // the bots' network threads; 0: as many as dispatching threads
     int m_nServerThreads = 4;
     std::string m_strServerExe;
     bool m_bInProcess = false;
+    std::string m_strServerCpus;
+    std::string m_strClientCpus;
 };
+
+// "0-4,7" -> {0,1,2,3,4,7}; none for a malformed list.
+std::optional<cpu_set_t> ParseCpuList(const std::string& text) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = std::min(text.find(',', pos), text.size());
+        const std::string item = text.substr(pos, end - pos);
+        const std::size_t dash = item.find('-');
+        char* rest = nullptr;
+        const long first = std::strtol(item.c_str(), &rest, 10);
+        long last = first;
+        if (dash != std::string::npos) {
+            last = std::strtol(item.c_str() + dash + 1, &rest, 10);
+        }
+        if (item.empty() || *rest != '\0' || first < 0 || last < first || last >= CPU_SETSIZE) {
+            return std::nullopt;
+        }
+        for (long cpu = first; cpu <= last; ++cpu) {
+            CPU_SET(static_cast<int>(cpu), &set);
+        }
+        pos = end + 1;
+    }
+    return CPU_COUNT(&set) > 0 ? std::optional<cpu_set_t>(set) : std::nullopt;
+}
+
+// Pins the calling thread and everything it starts afterwards; empty list: leave as it is.
+bool PinTo(const std::string& list) {
+    if (list.empty()) {
+        return true;
+    }
+    const auto set = ParseCpuList(list);
+    if (!set) {
+        std::cerr << "bad CPU list '" << list << "'\n";
+        return false;
+    }
+    if (sched_setaffinity(0, sizeof(*set), &*set) != 0) {
+        std::cerr << "cannot pin to CPUs " << list << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    return true;
+}
 
 int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
@@ -120,6 +173,7 @@ struct Room {
 struct Shard {
     std::vector<Room> m_Rooms;
     Samples m_Samples;
+    std::vector<int64_t> m_LoopGapsUs;
     uint64_t m_nSent = 0;
 };
 
@@ -229,9 +283,15 @@ void Drive(Shard& shard, const Options& opt, Clock::time_point measureFrom,
         shard.m_Rooms[i].m_NextSend =
             start + period * i / std::max<std::size_t>(1, shard.m_Rooms.size());
     }
+    auto last = Clock::now();
     while (Clock::now() < until) {
         const auto now = Clock::now();
         shard.m_Samples.m_bRecording = now >= measureFrom;
+        if (shard.m_Samples.m_bRecording) {
+            shard.m_LoopGapsUs.push_back(
+                std::chrono::duration_cast<std::chrono::microseconds>(now - last).count());
+        }
+        last = now;
         for (Room& r : shard.m_Rooms) {
             while (r.m_NextSend <= now) {
                 Step(r, shard);
@@ -292,7 +352,8 @@ struct ChildServer {
     pid_t m_nPid = -1;
     uint16_t m_nPort = 0;
 
-    bool Start(const std::string& exe, int threads) {
+    // The child inherits the CPUs of the thread that spawns it.
+    bool Start(const std::string& exe, int threads, const Options& opt) {
         int fds[2];
         if (pipe(fds) != 0) {
             return false;
@@ -317,8 +378,14 @@ struct ChildServer {
             argv.push_back(a.data());
         }
         argv.push_back(nullptr);
+        if (!PinTo(opt.m_strServerCpus)) {
+            return false;
+        }
         const int rc = posix_spawn(&m_nPid, exe.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
+        if (!PinTo(opt.m_strClientCpus)) {
+            return false;
+        }
         close(fds[1]);
         if (rc != 0) {
             close(fds[0]);
@@ -381,10 +448,16 @@ Options Parse(int argc, char** argv) {
             o.m_fRatePerRoom = std::stod(value);
         else if (key == "--threads")
             o.m_nThreads = std::stoi(value);
+        else if (key == "--net-threads")
+            o.m_nNetThreads = std::stoi(value);
         else if (key == "--server-threads")
             o.m_nServerThreads = std::stoi(value);
         else if (key == "--server-exe")
             o.m_strServerExe = value;
+        else if (key == "--server-cpus")
+            o.m_strServerCpus = value;
+        else if (key == "--client-cpus")
+            o.m_strClientCpus = value;
     }
     if (o.m_strServerExe.empty() || access(o.m_strServerExe.c_str(), X_OK) != 0) {
         o.m_bInProcess = true;
@@ -405,6 +478,10 @@ int main(int argc, char** argv) {
     uint16_t port = 0;
     const int serverThreads = opt.m_nServerThreads;
     if (opt.m_bInProcess) {
+        if (!opt.m_strServerCpus.empty() || !opt.m_strClientCpus.empty()) {
+            std::cerr << "--server-cpus and --client-cpus need the server as a child process\n";
+            return 1;
+        }
         roomserver::ServerConfig config;
         config.m_nPort = 0;
         config.m_nThreads = serverThreads;
@@ -418,7 +495,7 @@ int main(int argc, char** argv) {
         }
         port = inProcess->Port();
     } else {
-        if (!child.Start(opt.m_strServerExe, serverThreads)) {
+        if (!child.Start(opt.m_strServerExe, serverThreads, opt)) {
             std::cerr << "cannot start " << opt.m_strServerExe << "\n";
             return 1;
         }
@@ -427,9 +504,13 @@ int main(int argc, char** argv) {
     std::cout << "rooms " << opt.m_nRooms << " (" << opt.m_nRooms * 5 << " connections), "
               << opt.m_fRatePerRoom << " updates+calls/s per room, " << opt.m_fSeconds
               << " s measured, server " << (opt.m_bInProcess ? "in-process" : "child process")
-              << " with " << serverThreads << " threads\n";
+              << " with " << serverThreads << " threads"
+              << (opt.m_strServerCpus.empty() ? "" : " on CPUs " + opt.m_strServerCpus)
+              << (opt.m_strClientCpus.empty() ? "" : ", bots on CPUs " + opt.m_strClientCpus)
+              << "\n";
 
-    auto context = std::make_shared<NetworkContext>(static_cast<std::size_t>(opt.m_nThreads));
+    auto context = std::make_shared<NetworkContext>(
+        static_cast<std::size_t>(opt.m_nNetThreads > 0 ? opt.m_nNetThreads : opt.m_nThreads));
     RoomSettings settings;
     settings.m_nPort = port;
     settings.m_nHeartbeatIntervalMs = 2000;
@@ -507,6 +588,16 @@ int main(int argc, char** argv) {
         anyFailed = anyFailed || !AllOf(s, [](Bot& b) { return !b.m_Callbacks.m_bFailed; });
     }
     std::sort(all.begin(), all.end());
+    std::vector<int64_t> gaps;
+    for (Shard& s : shards) {
+        gaps.insert(gaps.end(), s.m_LoopGapsUs.begin(), s.m_LoopGapsUs.end());
+    }
+    std::sort(gaps.begin(), gaps.end());
+    if (!gaps.empty()) {
+        std::printf("dispatch loop gap ms: p50 %.3f  p99 %.3f  max %.3f\n",
+                    gaps[gaps.size() / 2] / 1000.0, gaps[gaps.size() * 99 / 100] / 1000.0,
+                    gaps.back() / 1000.0);
+    }
     auto pct = [&](double p) {
         return all.empty()
                    ? 0.0

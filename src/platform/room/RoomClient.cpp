@@ -87,14 +87,12 @@ bool RoomClient::Connect(const std::string& nickname) {
     std::weak_ptr<Inbox> weak = m_Inbox;
     events.m_OnFrame = [weak](Frame frame) {
         if (auto inbox = weak.lock()) {
-            std::lock_guard lock(inbox->m_Mutex);
-            inbox->m_Items.emplace_back(std::move(frame));
+            inbox->Push(std::move(frame));
         }
     };
     events.m_OnClosed = [weak](E_DISCONNECT_CAUSE cause, std::string message) {
         if (auto inbox = weak.lock()) {
-            std::lock_guard lock(inbox->m_Mutex);
-            inbox->m_Items.emplace_back(Closed{cause, std::move(message)});
+            inbox->Push(Closed{cause, std::move(message)});
         }
     };
     m_Connection =
@@ -260,15 +258,13 @@ bool RoomClient::Send(Frame frame) {
 }
 
 void RoomClient::Dispatch() {
-    while (!m_bDispatchPaused) {
+    while (!m_bDispatchPaused && m_Inbox->m_nCount.load(std::memory_order_acquire) != 0) {
         Incoming item;
         {
             std::lock_guard lock(m_Inbox->m_Mutex);
-            if (m_Inbox->m_Items.empty()) {
-                return;
-            }
             item = std::move(m_Inbox->m_Items.front());
             m_Inbox->m_Items.pop_front();
+            m_Inbox->m_nCount.store(m_Inbox->m_Items.size(), std::memory_order_relaxed);
         }
         if (const auto* frame = std::get_if<Frame>(&item)) {
             Handle(*frame);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -105,6 +106,14 @@ private:
     struct Inbox {
         std::mutex m_Mutex;
         std::deque<Incoming> m_Items;
+        // The size of m_Items, readable without the lock: Dispatch runs every frame and finds
+        // the inbox empty nearly always, so it must not fight the network thread for the mutex.
+        std::atomic<std::size_t> m_nCount{0};
+        void Push(Incoming item) {
+            std::lock_guard lock(m_Mutex);
+            m_Items.push_back(std::move(item));
+            m_nCount.store(m_Items.size(), std::memory_order_release);
+        }
     };
 
     bool Require(bool condition, const char* what) const;
