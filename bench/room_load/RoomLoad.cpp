@@ -171,6 +171,11 @@ struct Room {
 
 // One dispatcher thread's share of the rooms; a client is only touched by its thread.
 struct Shard {
+    // Bots with something to dispatch, filled by the network threads: polling ten thousand
+    // inboxes every loop would cost the generator more than the server. Declared before the
+    // rooms so that it outlives the bots whose network threads may still report to it.
+    std::mutex m_ReadyMutex;
+    std::vector<Bot*> m_Ready;
     std::vector<Room> m_Rooms;
     Samples m_Samples;
     std::vector<int64_t> m_LoopGapsUs;
@@ -193,6 +198,17 @@ void DispatchAll(Shard& shard) {
         for (auto& b : r.m_Bots) {
             b->m_Client->Dispatch();
         }
+    }
+}
+
+void DispatchReady(Shard& shard, std::vector<Bot*>& batch) {
+    batch.clear();
+    {
+        std::lock_guard lock(shard.m_ReadyMutex);
+        batch.swap(shard.m_Ready);
+    }
+    for (Bot* b : batch) {
+        b->m_Client->Dispatch();
     }
 }
 
@@ -284,6 +300,7 @@ void Drive(Shard& shard, const Options& opt, Clock::time_point measureFrom,
             start + period * i / std::max<std::size_t>(1, shard.m_Rooms.size());
     }
     auto last = Clock::now();
+    std::vector<Bot*> batch;
     while (Clock::now() < until) {
         const auto now = Clock::now();
         shard.m_Samples.m_bRecording = now >= measureFrom;
@@ -298,7 +315,7 @@ void Drive(Shard& shard, const Options& opt, Clock::time_point measureFrom,
                 r.m_NextSend += period;
             }
         }
-        DispatchAll(shard);
+        DispatchReady(shard, batch);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     shard.m_Samples.m_bRecording = false;
@@ -526,6 +543,10 @@ int main(int argc, char** argv) {
             bot->m_Client = std::make_unique<RoomClient>(settings, context);
             bot->m_Callbacks.m_pSamples = &shard.m_Samples;
             bot->m_Client->AddCallbackTarget(bot->m_Callbacks);
+            bot->m_Client->SetOnPending([&shard, b = bot.get()] {
+                std::lock_guard lock(shard.m_ReadyMutex);
+                shard.m_Ready.push_back(b);
+            });
             room.m_Bots.push_back(std::move(bot));
         }
         shard.m_Rooms.push_back(std::move(room));

@@ -88,19 +88,19 @@ class Connection : public ClientConnection, public std::enable_shared_from_this<
 public:
     Connection(net::io_context& io, const RoomSettings& settings, wire::Frame hello,
                ConnectionEvents events)
-        : m_Strand(net::make_strand(io)),
+        : m_Executor(io.get_executor()),
           m_Settings(settings),
           m_Tls(kTls ? MakeTlsContext(settings) : nullptr),
-          m_Resolver(m_Strand),
+          m_Resolver(m_Executor),
           m_Ws(MakeStream()),
-          m_Heartbeat(m_Strand),
-          m_Watchdog(m_Strand),
-          m_CloseTimer(m_Strand),
+          m_Heartbeat(m_Executor),
+          m_Watchdog(m_Executor),
+          m_CloseTimer(m_Executor),
           m_Hello(std::move(hello)),
           m_Events(std::move(events)) {}
 
     void Start() {
-        net::dispatch(m_Strand, [self = this->shared_from_this()] { self->Resolve(); });
+        net::dispatch(m_Executor, [self = this->shared_from_this()] { self->Resolve(); });
     }
 
     bool Send(const wire::Frame& frame) override {
@@ -114,15 +114,15 @@ public:
 
     void SendRaw(wire::Bytes bytes) override {
         auto shared = std::make_shared<const wire::Bytes>(std::move(bytes));
-        net::post(m_Strand, [self = this->shared_from_this(), shared] { self->Queue(shared); });
+        net::post(m_Executor, [self = this->shared_from_this(), shared] { self->Queue(shared); });
     }
 
     void Close() override {
-        net::post(m_Strand, [self = this->shared_from_this()] { self->BeginClose(); });
+        net::post(m_Executor, [self = this->shared_from_this()] { self->BeginClose(); });
     }
 
     void SetHeartbeatEnabled(bool enabled) override {
-        net::post(m_Strand, [self = this->shared_from_this(), enabled] {
+        net::post(m_Executor, [self = this->shared_from_this(), enabled] {
             if (enabled && !self->m_bHeartbeat) {
                 self->m_LastReceived = Clock::now();
             }
@@ -133,9 +133,9 @@ public:
 private:
     ws::stream<StreamOf<kTls>> MakeStream() {
         if constexpr (kTls) {
-            return ws::stream<StreamOf<kTls>>(m_Strand, *m_Tls);
+            return ws::stream<StreamOf<kTls>>(m_Executor, *m_Tls);
         } else {
-            return ws::stream<StreamOf<kTls>>(m_Strand);
+            return ws::stream<StreamOf<kTls>>(m_Executor);
         }
     }
 
@@ -434,7 +434,9 @@ private:
         socket.close(ignored);
     }
 
-    net::strand<net::io_context::executor_type> m_Strand;
+    // Each io_context of a NetworkContext runs on one thread, so the connection needs no strand:
+    // its handlers never run concurrently, and a frame costs one post instead of two hand-overs.
+    net::io_context::executor_type m_Executor;
     RoomSettings m_Settings;
     std::unique_ptr<ssl::context> m_Tls;
     tcp::resolver m_Resolver;

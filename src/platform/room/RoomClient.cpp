@@ -279,6 +279,11 @@ std::size_t RoomClient::PendingCount() const {
     return m_Inbox->m_Items.size();
 }
 
+void RoomClient::SetOnPending(std::function<void()> onPending) {
+    std::lock_guard lock(m_Inbox->m_Mutex);
+    m_Inbox->m_OnPending = std::move(onPending);
+}
+
 void RoomClient::AddCallbackTarget(RoomCallbacks& target) {
     if (std::find(m_Targets.begin(), m_Targets.end(), &target) == m_Targets.end()) {
         m_Targets.push_back(&target);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -86,6 +87,10 @@ public:
     void SetDispatchPaused(bool paused) { m_bDispatchPaused = paused; }
     bool IsDispatchPaused() const { return m_bDispatchPaused; }
     std::size_t PendingCount() const;
+    // Called on a network thread whenever something arrives for an empty inbox, so that a loop
+    // that sleeps can wake up; Dispatch() still delivers. It runs with the inbox locked, so it
+    // must be quick and must not call back into this client.
+    void SetOnPending(std::function<void()> onPending);
 
     // Callback targets are not owned; remove a target before it dies.
     void AddCallbackTarget(RoomCallbacks& target);
@@ -109,10 +114,14 @@ private:
         // The size of m_Items, readable without the lock: Dispatch runs every frame and finds
         // the inbox empty nearly always, so it must not fight the network thread for the mutex.
         std::atomic<std::size_t> m_nCount{0};
+        std::function<void()> m_OnPending;
         void Push(Incoming item) {
             std::lock_guard lock(m_Mutex);
             m_Items.push_back(std::move(item));
             m_nCount.store(m_Items.size(), std::memory_order_release);
+            if (m_Items.size() == 1 && m_OnPending) {
+                m_OnPending();
+            }
         }
     };
 

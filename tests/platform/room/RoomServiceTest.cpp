@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <atomic>
 
 #include "RoomTestSupport.h"
 #include "platform/core/Log.h"
@@ -382,6 +383,30 @@ TEST_F(RoomServiceTest, PausedDispatchHoldsMessagesAndKeepsTheirOrder) {
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(*member->m_Rec.m_EventContents[i].Get<int32_t>(), i);
     }
+}
+
+TEST_F(RoomServiceTest, PendingNoticeComesOnceEachTimeTheInboxStopsBeingEmpty) {
+    auto master = InRoom("master", "n", true);
+    auto member = InRoom("member", "n", false);
+    std::atomic<int> notices{0};
+    member->m_Client.SetOnPending([&notices] { ++notices; });
+    member->m_Client.SetDispatchPaused(true);
+    for (int i = 0; i < 5; ++i) {
+        master->m_Client.RaiseEvent(1, Value(int32_t{i}));
+    }
+    ASSERT_TRUE(PumpUntil({master.get(), member.get()},
+                          [&] { return member->m_Client.PendingCount() == 5; }));
+    EXPECT_EQ(notices.load(), 1);
+
+    member->m_Client.SetDispatchPaused(false);
+    member->m_Client.Dispatch();
+    EXPECT_EQ(member->m_Rec.m_Events.size(), 5u);
+    member->m_Client.SetDispatchPaused(true);
+    master->m_Client.RaiseEvent(1, Value(int32_t{5}));
+    ASSERT_TRUE(PumpUntil({master.get(), member.get()},
+                          [&] { return member->m_Client.PendingCount() == 1; }));
+    EXPECT_EQ(notices.load(), 2);
+    member->m_Client.SetOnPending(nullptr);
 }
 
 TEST_F(RoomServiceTest, ServerShutdownTellsEveryClientItsCause) {
