@@ -176,7 +176,9 @@ private:
 
     void OnWrite(beast::error_code ec) {
         m_bWriting = false;
-        if (ec) {
+        // Finished: the backlog was dropped while this write was under way, so the queue no
+        // longer holds the frame just written.
+        if (ec || m_bFinished) {
             m_Queue.clear();
             Finish();
             return;
