@@ -29,6 +29,7 @@
 #include <mutex>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,9 +51,10 @@ struct Options {
     int m_nRooms = 20;
     double m_fSeconds = 10;
     double m_fRatePerRoom = 25;
-    int m_nThreads = 4;     // dispatching threads, each driving its share of the rooms
-    int m_nNetThreads = 0;  // the bots' network threads; 0: as many as dispatching threads
-    int m_nServerThreads = 4;
+    int m_nThreads = 4;  // dispatching threads, each driving its share of the rooms
+    // The bots' network threads read ten thousand sockets: they need more than the dispatchers.
+    int m_nNetThreads = 8;
+    int m_nServerThreads = 7;
     std::string m_strServerExe;
     bool m_bInProcess = false;
     std::string m_strServerCpus;
@@ -371,6 +373,9 @@ struct ChildServer {
 
     // The child inherits the CPUs of the thread that spawns it.
     bool Start(const std::string& exe, int threads, const Options& opt) {
+        if (!PinTo(opt.m_strServerCpus)) {
+            return false;
+        }
         int fds[2];
         if (pipe(fds) != 0) {
             return false;
@@ -395,17 +400,16 @@ struct ChildServer {
             argv.push_back(a.data());
         }
         argv.push_back(nullptr);
-        if (!PinTo(opt.m_strServerCpus)) {
-            return false;
-        }
         const int rc = posix_spawn(&m_nPid, exe.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
-        if (!PinTo(opt.m_strClientCpus)) {
-            return false;
-        }
         close(fds[1]);
         if (rc != 0) {
             close(fds[0]);
+            return false;
+        }
+        if (!PinTo(opt.m_strClientCpus)) {
+            close(fds[0]);
+            Stop();
             return false;
         }
         // Read until the port appears, then keep draining the log in the background.
@@ -445,36 +449,87 @@ struct ChildServer {
     }
 };
 
-Options Parse(int argc, char** argv) {
+constexpr const char* kUsage =
+    "usage: napoleon-room-load [--rooms R] [--seconds S] [--rate PER_ROOM] [--threads T]\n"
+    "                          [--net-threads N] [--server-threads N]\n"
+    "                          [--server-exe PATH | --in-process]\n"
+    "                          [--server-cpus LIST] [--client-cpus LIST]\n";
+
+// Positive numbers only; none for anything else.
+template <typename T>
+std::optional<T> PositiveNumber(const std::string& text) {
+    std::istringstream in(text);
+    T value{};
+    if (!(in >> value) || !in.eof() || value <= T{}) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// None, after saying why, for an unknown flag, a missing value or a bad number.
+std::optional<Options> Parse(int argc, char** argv) {
     Options o;
 #ifdef NAPOLEON_ROOMSERVER_EXE
     o.m_strServerExe = NAPOLEON_ROOMSERVER_EXE;
 #endif
-    for (int i = 1; i + 1 < argc || (i < argc && std::string(argv[i]) == "--in-process"); ++i) {
+    const std::pair<const char*, int Options::*> ints[] = {
+        {"--rooms", &Options::m_nRooms},
+        {"--threads", &Options::m_nThreads},
+        {"--net-threads", &Options::m_nNetThreads},
+        {"--server-threads", &Options::m_nServerThreads}};
+    const std::pair<const char*, double Options::*> reals[] = {
+        {"--seconds", &Options::m_fSeconds}, {"--rate", &Options::m_fRatePerRoom}};
+    const std::pair<const char*, std::string Options::*> texts[] = {
+        {"--server-exe", &Options::m_strServerExe},
+        {"--server-cpus", &Options::m_strServerCpus},
+        {"--client-cpus", &Options::m_strClientCpus}};
+    for (int i = 1; i < argc; ++i) {
         const std::string key = argv[i];
         if (key == "--in-process") {
             o.m_bInProcess = true;
             continue;
         }
+        if (i + 1 >= argc) {
+            std::cerr << key << " needs a value\n" << kUsage;
+            return std::nullopt;
+        }
         const std::string value = argv[++i];
-        if (key == "--rooms")
-            o.m_nRooms = std::stoi(value);
-        else if (key == "--seconds")
-            o.m_fSeconds = std::stod(value);
-        else if (key == "--rate")
-            o.m_fRatePerRoom = std::stod(value);
-        else if (key == "--threads")
-            o.m_nThreads = std::stoi(value);
-        else if (key == "--net-threads")
-            o.m_nNetThreads = std::stoi(value);
-        else if (key == "--server-threads")
-            o.m_nServerThreads = std::stoi(value);
-        else if (key == "--server-exe")
-            o.m_strServerExe = value;
-        else if (key == "--server-cpus")
-            o.m_strServerCpus = value;
-        else if (key == "--client-cpus")
-            o.m_strClientCpus = value;
+        bool known = false;
+        bool good = true;
+        for (const auto& [name, member] : ints) {
+            if (key == name) {
+                known = true;
+                const auto n = PositiveNumber<int>(value);
+                good = n.has_value();
+                o.*member = n.value_or(0);
+            }
+        }
+        for (const auto& [name, member] : reals) {
+            if (key == name) {
+                known = true;
+                const auto n = PositiveNumber<double>(value);
+                good = n.has_value();
+                o.*member = n.value_or(0);
+            }
+        }
+        for (const auto& [name, member] : texts) {
+            if (key == name) {
+                known = true;
+                o.*member = value;
+            }
+        }
+        if (!known || !good) {
+            std::cerr << (known ? "bad value '" + value + "' for " + key : "unknown flag " + key)
+                      << "\n"
+                      << kUsage;
+            return std::nullopt;
+        }
+    }
+    for (const std::string* list : {&o.m_strServerCpus, &o.m_strClientCpus}) {
+        if (!list->empty() && !ParseCpuList(*list)) {
+            std::cerr << "bad CPU list '" << *list << "'\n" << kUsage;
+            return std::nullopt;
+        }
     }
     if (o.m_strServerExe.empty() || access(o.m_strServerExe.c_str(), X_OK) != 0) {
         o.m_bInProcess = true;
@@ -485,7 +540,11 @@ Options Parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options opt = Parse(argc, argv);
+    const auto parsed = Parse(argc, argv);
+    if (!parsed) {
+        return 2;
+    }
+    const Options& opt = *parsed;
     RaiseFdLimit();
     platform::Log::SetStderrEnabled(false);
     signal(SIGPIPE, SIG_IGN);
@@ -526,8 +585,8 @@ int main(int argc, char** argv) {
               << (opt.m_strClientCpus.empty() ? "" : ", bots on CPUs " + opt.m_strClientCpus)
               << "\n";
 
-    auto context = std::make_shared<NetworkContext>(
-        static_cast<std::size_t>(opt.m_nNetThreads > 0 ? opt.m_nNetThreads : opt.m_nThreads));
+    auto context =
+        std::make_shared<NetworkContext>(static_cast<std::size_t>(std::max(1, opt.m_nNetThreads)));
     RoomSettings settings;
     settings.m_nPort = port;
     settings.m_nHeartbeatIntervalMs = 2000;
