@@ -275,8 +275,7 @@ void RoomClient::Dispatch() {
 }
 
 std::size_t RoomClient::PendingCount() const {
-    std::lock_guard lock(m_Inbox->m_Mutex);
-    return m_Inbox->m_Items.size();
+    return m_Inbox->m_nCount.load(std::memory_order_acquire);
 }
 
 void RoomClient::SetOnPending(std::function<void()> onPending) {
