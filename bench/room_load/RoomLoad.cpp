@@ -32,6 +32,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "RoomServer.h"
@@ -496,22 +497,19 @@ std::optional<Options> Parse(int argc, char** argv) {
         const std::string value = argv[++i];
         bool known = false;
         bool good = true;
-        for (const auto& [name, member] : ints) {
-            if (key == name) {
-                known = true;
-                const auto n = PositiveNumber<int>(value);
-                good = n.has_value();
-                o.*member = n.value_or(0);
+        auto numbers = [&](const auto& table) {
+            for (const auto& [name, member] : table) {
+                if (key == name) {
+                    using T = std::remove_reference_t<decltype(o.*member)>;
+                    const auto n = PositiveNumber<T>(value);
+                    known = true;
+                    good = n.has_value();
+                    o.*member = n.value_or(T{});
+                }
             }
-        }
-        for (const auto& [name, member] : reals) {
-            if (key == name) {
-                known = true;
-                const auto n = PositiveNumber<double>(value);
-                good = n.has_value();
-                o.*member = n.value_or(0);
-            }
-        }
+        };
+        numbers(ints);
+        numbers(reals);
         for (const auto& [name, member] : texts) {
             if (key == name) {
                 known = true;
