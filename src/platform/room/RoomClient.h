@@ -118,10 +118,11 @@ private:
         void Push(Incoming item) {
             std::lock_guard lock(m_Mutex);
             m_Items.push_back(std::move(item));
-            m_nCount.store(m_Items.size(), std::memory_order_release);
+            // Before the count: whoever sees the item counted has seen its notice too.
             if (m_Items.size() == 1 && m_OnPending) {
                 m_OnPending();
             }
+            m_nCount.store(m_Items.size(), std::memory_order_release);
         }
     };
 
