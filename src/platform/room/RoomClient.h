@@ -118,11 +118,11 @@ private:
         void Push(Incoming item) {
             std::lock_guard lock(m_Mutex);
             m_Items.push_back(std::move(item));
-            // Before the count: whoever sees the item counted has seen its notice too.
+            // Count first: a loop woken by the notice must find the item when it dispatches.
+            m_nCount.store(m_Items.size(), std::memory_order_release);
             if (m_Items.size() == 1 && m_OnPending) {
                 m_OnPending();
             }
-            m_nCount.store(m_Items.size(), std::memory_order_release);
         }
     };
 

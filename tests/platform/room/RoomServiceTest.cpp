@@ -404,9 +404,10 @@ TEST_F(RoomServiceTest, PendingNoticeComesOnceEachTimeTheInboxStopsBeingEmpty) {
     EXPECT_EQ(member->m_Rec.m_Events.size(), 5u);
     member->m_Client.SetDispatchPaused(true);
     master->m_Client.RaiseEvent(1, Value(int32_t{5}));
-    ASSERT_TRUE(PumpUntil({master.get(), member.get()},
-                          [&] { return member->m_Client.PendingCount() == 1; }));
-    EXPECT_EQ(notices.load(), 2);
+    // The notice follows the count on the network thread: wait for both.
+    ASSERT_TRUE(PumpUntil({master.get(), member.get()}, [&] {
+        return member->m_Client.PendingCount() == 1 && notices.load() == 2;
+    }));
     member->m_Client.SetOnPending(nullptr);
 }
 
