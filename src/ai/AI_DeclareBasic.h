@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/AI_Declare.h"
+#include "match/AI_Declare.h"
 #include "rules/Trump.h"
 
 // Bids the suit whose hand value plus the value of the partner it could call is highest, and

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "ai/AI_SelectAdjutant.h"
+#include "match/AI_SelectAdjutant.h"
 
 // Names the strongest special card the Napoleon lacks, then (by chance) the Joker, the Yoromeki
 // queen or the 2 of trumps, and otherwise the highest trump he does not hold.

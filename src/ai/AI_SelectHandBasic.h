@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/AI_SelectHand.h"
+#include "match/AI_SelectHand.h"
 
 // Builds the ten cards to keep, in this priority: the Almighty and both jacks, the picture cards
 // (all of them, or only as many as the bid needs with ten or more trumps), the Joker, the trump

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ai/AI_UseCard.h"
+#include "match/AI_UseCard.h"
 
 // Chooses the card to play by the seat's role: the Napoleon, the adjutant, the Napoleon without
 // a partner and the allied forces each walk their own ordered list of rules over one snapshot

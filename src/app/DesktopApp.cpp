@@ -6,7 +6,7 @@
 #include "framework/sound/BGMManager.h"
 #include "framework/sound/SE2DManager.h"
 #include "framework/sound/SoundSynth.h"
-#include "match/phases/PhaseBuilder.h"
+#include "phases/PhaseBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/sdl/SdlPlatform.h"

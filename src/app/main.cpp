@@ -9,7 +9,7 @@
 #include "app/autoplay/AutoplayOptions.h"
 #include "app/autoplay/AutoplaySession.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "match/phases/GameController.h"
+#include "phases/GameController.h"
 #include "rules/NapoleonRule.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ai/AI_Declare.h"
-#include "ai/AI_SelectAdjutant.h"
-#include "ai/AI_SelectHand.h"
-#include "ai/AI_UseCard.h"
+#include "match/AI_Declare.h"
+#include "match/AI_SelectAdjutant.h"
+#include "match/AI_SelectHand.h"
+#include "match/AI_UseCard.h"
 #include "rules/NapoleonRule.h"
 #include "rules/S_Declare.h"
 #include "rules/Seat.h"

@@ -1,7 +1,7 @@
 #include "tutorial/TutorialManager.h"
 
-#include "match/phases/GameController.h"
-#include "match/phases/Records.h"
+#include "phases/GameController.h"
+#include "phases/Records.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -235,12 +235,12 @@ std::vector<std::string> Texts(TutorialManager::E_EXPLAIN eID) {
 
 }  // namespace
 
-std::vector<std::string> TutorialManager::GetTutorialMessage(E_EXPLAIN eID) {
-    return Texts(eID);
+void TutorialManager::InstallGuide() {
+    TutorialGuide::Install([]() -> TutorialGuide* { return TutorialManager::instance(); });
 }
 
-VariableManager::E_TUTORIAL_MODE TutorialManager::CurrentCourse() {
-    return VariableManager::instance().m_eTutorialMode;
+std::vector<std::string> TutorialManager::GetTutorialMessage(E_EXPLAIN eID) {
+    return Texts(eID);
 }
 
 void TutorialManager::FinishCourse() {
@@ -251,40 +251,4 @@ void TutorialManager::FinishCourse() {
         record->Save(false);
     }
     GameController::LeaveTable("TutorialResult");
-}
-
-std::string NameOf(TutorialManager::E_EXPLAIN value) {
-    static const char* const kNames[] = {
-        "SUMMARY_GOAL",
-        "SUMMARY_TRICK",
-        "SUMMARY_LEADER",
-        "SUMMARY_WINLOSE",
-        "CARD_STRENGTH_TRUMP",
-        "CARD_STRENGTH_3NAMES",
-        "CARD_STRENGTH_LEAD_SUIT",
-        "CARD_STRENGTH_SPECIAL",
-        "DECLARE",
-        "DECLARE_OTHER_PLAYER",
-        "DECLARE_END",
-        "ADJUTANT",
-        "ADJUTANT_END",
-        "SELECT_CARD",
-        "SELECT_CARD_END",
-        "TEST_PLAY_DECLARE",
-        "TEST_PLAY_ADJUTANT",
-        "TEST_PLAY_SELECT_CARD",
-        "TEST_PLAY_TRICK1",
-        "TEST_PLAY_TRICK6",
-        "TEST_PLAY_TRICK10",
-        "SPECIAL_SAME2",
-        "SPECIAL_SAME2_END",
-        "SPECIAL_JOKER",
-        "SPECIAL_JOKER_END",
-        "NUM",
-    };
-    const auto index = static_cast<int32_t>(value);
-    if (index < 0 || index > static_cast<int32_t>(TutorialManager::E_EXPLAIN::NUM)) {
-        return std::to_string(index);
-    }
-    return kNames[index];
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "match/phases/GC_Dealing.h"
-#include "match/phases/PhaseFixture.h"
+#include "phases/GC_Dealing.h"
+#include "phases/PhaseFixture.h"
 #include "table/UI_Card.h"
 #include "table/UI_InputCard.h"
 #include "tutorial/TutorialManager.h"
@@ -43,6 +43,7 @@ class TutorialCourseTest : public PhaseFixture {
 protected:
     void StartCourse(E_MODE eMode) {
         VariableManager::instance().m_eTutorialMode = eMode;
+        TutorialManager::InstallGuide();
         StartMatch();
     }
 };

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "match/GameInfo.h"
-#include "match/phases/GC_Declaration.h"
-#include "match/phases/GC_SelectAdjutantCard.h"
-#include "match/phases/GC_SelectNapoleonHand.h"
-#include "match/phases/GC_Trick.h"
-#include "match/phases/GameInfoHolder.h"
+#include "phases/GC_Declaration.h"
+#include "phases/GC_SelectAdjutantCard.h"
+#include "phases/GC_SelectNapoleonHand.h"
+#include "phases/GC_Trick.h"
+#include "phases/GameInfoHolder.h"
 #include "platform/core/Log.h"
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/ui/Button.h"

@@ -10,7 +10,7 @@
 #include "app/autoplay/MatchRecord.h"
 #include "app/autoplay/PhaseShots.h"
 #include "match/VariableManager.h"
-#include "match/phases/PhaseBuilder.h"
+#include "phases/PhaseBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/HeadlessDriver.h"

@@ -8,7 +8,7 @@
 #include "app/autoplay/AutoplaySession.h"
 #include "app/autoplay/PhaseShots.h"
 #include "match/GameInfo.h"
-#include "match/phases/GameInfoHolder.h"
+#include "phases/GameInfoHolder.h"
 #include "platform/core/Random.h"
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/ui/ScreenCapture.h"

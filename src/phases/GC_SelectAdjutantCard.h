@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "phases/GameController.h"
+
+// The Napoleon names the adjutant card; the card (not its holder) is shown to everybody.
+class GC_SelectAdjutantCard : public GameController {
+public:
+    void ClickDecide();
+    void DecideAdjutantCard(int32_t nCardID, bool bSkip);
+    void GoEndAnime(bool bSkip);
+    void SetExplainUI();
+    void SetAdjutantCardUI();
+    static std::string GetShowAdjutantCard(int32_t nCardID);
+    static std::string GetAdjutantCardInfo(int32_t nCardID);
+    void ShowTutorialInMyTurn(TutorialGuide::E_EXPLAIN eID) { ShowTutorialMessage(eID); }
+    void OnEndTutorialMessage();
+
+    bool m_bUpdateThinkingTime = false;
+    bool m_bUpdateThinkingTimeEnd = false;
+    float m_fRestTT = 0.0f;
+    float m_fThinkingTime = 0.0f;
+    bool m_bAdjutantTutorial = false;
+    float m_fGameSpeedRate = 1.0f;
+
+protected:
+    platform::Task PhaseTask() override;
+    void Update() override;
+    bool IdleThisFrame() const override;
+    // Online: countdown, the remote choice and the command (the online layer fills these).
+    virtual void StartOnlineThinkingTime() {}
+    virtual void UpdateOnlineThinkingTime() {}
+    virtual void StopOnlineThinkingTime() {}
+    virtual platform::Task WaitOnlineAdjutantCard(int32_t& nCardID);
+    virtual void SendOnlineAdjutantCard(int32_t) {}
+
+private:
+    platform::Task EndAnimation(bool bSkip);
+    bool IsHumanNapoleon() const;
+    bool m_bDecided = false;
+};

@@ -1,0 +1,10 @@
+#include "phases/PlayerSeat.h"
+
+#include "ai/BasicStrategies.h"
+#include "platform/engine/Node.h"
+
+PlayerSeat& PlayerSeat::Build(platform::Node& node) {
+    PlayerSeat& seat = node.AddComponent<PlayerSeat>();
+    AttachBasicStrategies(seat.m_Player);
+    return seat;
+}
