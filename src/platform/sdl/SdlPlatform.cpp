@@ -150,7 +150,8 @@ bool SdlPlatform::Open() {
         TextInputHost::Set(this);
     }
     ScreenCapture::Set(this);
-    TextMeasure::SetMetrics([this] { return m_fonts.Metrics(1.0f); });
+    // Labels are measured as the renderer lays them out: at the canvas's current scale.
+    TextMeasure::SetMetrics([this] { return m_pDrawer->Metrics(); });
     UpdateScreenSize();
     return true;
 }
