@@ -15,6 +15,7 @@
 #include "table/UI_FieldCards.h"
 #include "table/UI_GameResult.h"
 #include "table/UI_Input.h"
+#include "table/UI_LastTrick.h"
 #include "table/UI_Menu.h"
 #include "table/UI_MyInfo.h"
 #include "table/UI_OK_Button.h"
@@ -24,6 +25,7 @@
 #include "table/UI_ShowAdjutantCard.h"
 #include "table/UI_ShowNetworkSettings.h"
 #include "table/UI_ShowWinCard.h"
+#include "table/UI_TrickPile.h"
 #include "table/UI_TutorialMessage.h"
 #include "table/UIs.h"
 #include "table/WidgetKit.h"
@@ -68,6 +70,18 @@ void Hide(platform::Component* widget) {
     }
 }
 
+// The previous trick's view (outside the bundle: the trick phase finds it) above the hand, and
+// the press area on the trick pile that asks for it.
+void AddLastTrick(platform::Node& canvas, const UIs& uis) {
+    Hide(AddWidget<UI_LastTrick>(canvas, "UI_LastTrick"));
+    platform::Node* pile = uis.m_UI_FieldCards != nullptr
+                               ? uis.m_UI_FieldCards->node().FindChild("SafeArea")
+                               : nullptr;
+    if (pile != nullptr) {
+        UI_TrickPile::Build(*pile);
+    }
+}
+
 // The widgets in drawing order (later ones on top), wired into the bundle.
 void BuildWidgets(platform::Node& canvas, UIs& uis) {
     uis.m_UI_Explain = AddWidget<UI_Explain>(canvas, "UI_Explain");
@@ -102,6 +116,7 @@ void BuildWidgets(platform::Node& canvas, UIs& uis) {
     if (uis.m_UI_DropCards != nullptr) {
         uis.m_UI_DropCards->node().rect().Stretch();
     }
+    AddLastTrick(canvas, uis);
     uis.m_UI_ShowAdjutantCard = AddWidget<UI_ShowAdjutantCard>(canvas, "UI_ShowAdjutantCard");
     uis.m_UI_CenterInfo = AddWidget<UI_CenterInfo>(canvas, "UI_CenterInfo");
     uis.m_UI_GameResult = AddWidget<UI_GameResult>(canvas, "UI_GameResult");

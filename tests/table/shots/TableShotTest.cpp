@@ -16,6 +16,7 @@
 #include "table/UI_FieldCards.h"
 #include "table/UI_InfoBase.h"
 #include "table/UI_Input.h"
+#include "table/UI_LastTrick.h"
 #include "table/UI_Menu.h"
 #include "table/UI_MyInfo.h"
 #include "table/UI_OK_Button.h"
@@ -176,6 +177,32 @@ TEST_F(TableShotTest, TrickInProgress) {
     center.node().SetActive(true);
     m_pShooter->StartTask(center.ShowText(10.0f, false));
     EXPECT_TRUE(Shoot("table-trick.png"));
+}
+
+TEST_F(TableShotTest, LastTrick) {
+    FillPanels();
+    UI_Input& hand = *m_pUIs->m_UI_Input;
+    hand.Init();
+    hand.SetCardsState(UI_Card::E_STATE::FRONT);
+    auto* mine = static_cast<UI_MyInfo*>(m_pUIs->GetInfo(0));
+    mine->m_nCardLine = hand.SetCards({1, 4, 7, 15, 18, 30, 33, 44, 47});
+    hand.ForceSelectPosition();
+    mine->ForceSelectPosition();
+    UI_FieldCards& field = *m_pUIs->m_UI_FieldCards;
+    field.Init();
+    field.ForceSelectPosition();
+    field.SetCards(UI_FieldCards::E_FIELD_CARD::RIGTH, {38, 36});
+    // The trick before, led by the seat at the top left: the Spade J (trump) took it.
+    NapoleonRule::SetTRUMP_SUIT(Trump::E_SUIT::SPADE);
+    auto* view = m_driver.GetComponent<UI_LastTrick>("Canvas/UI_LastTrick");
+    ASSERT_NE(view, nullptr);
+    view->node().SetActive(true);
+    view->SetTrick(
+        {{{17, "あなた"}, {13, "ＣＯＭ１"}, {25, "ＣＯＭ２"}, {14, "ＣＯＭ３"}, {10, "ＣＯＭ４"}}},
+        4,
+        "ＣＯＭ４が「" + NapoleonRule::GetHowtoWin(NapoleonRule::E_HOW_TO_WIN::FRONT_JACK) +
+            "」で勝った");
+    EXPECT_TRUE(Shoot("table-last-trick.png"));
 }
 
 }  // namespace
