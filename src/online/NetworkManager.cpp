@@ -130,7 +130,7 @@ void NetworkManager::LoseConnection(const LossCase& lossCase) {
 void NetworkManager::Disconnect(E_DISCONNECT_STATUS disconnectStatus, E_ONLINE_PHASE onlinePhase) {
     if (calledOnDisconnected) {
         // The end has been handled once; a late request must not rewrite what it stored.
-        platform::Log::Error("Disconnectは" + NameOf(disconnectStatus) + "のときに変更不可");
+        platform::Log::Error("calledOnDisconnectedのときに変更不可");
         return;
     }
     disconnectByOperate = true;

@@ -122,7 +122,7 @@ TEST_F(NetworkManagerTest, EndsAskedForByTheGameStoreTheirPhaseAndGoToTheirScene
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_Dialog = FakeDialog{};
-        m_Events.clear();
+        ForgetEvents();
         VariableManager::instance().m_eDisconnectStatus = E_DISCONNECT_STATUS::NUM;
         Online().SetONLINE(true);
         Online().SetONLINE_PHASE(E_ONLINE_PHASE::WAITING_START);
@@ -178,7 +178,7 @@ TEST_F(NetworkManagerTest, LostNetworkAndPauseTellTheRoleTheirTextOnlyDuringAMat
         SCOPED_TRACE(c.what);
         platform::room::Reachability::SetOverride(std::nullopt);
         m_Dialog = FakeDialog{};
-        m_Events.clear();
+        ForgetEvents();
         VariableManager::instance().m_eDisconnectStatus = E_DISCONNECT_STATUS::NUM;
         Online().SetONLINE(true);
         Online().SetONLINE_PHASE(E_ONLINE_PHASE::WAITING_START);
@@ -318,7 +318,7 @@ TEST_F(NetworkManagerTest, TheEndIsHandledOnceAndALateRequestChangesNothing) {
     m_Dialog.SetShown(true);  // keeps the manager alive for the late call
     Manager()->EndOnlyOne();
     EXPECT_EQ(Status(), E_DISCONNECT_STATUS::NUM);
-    EXPECT_TRUE(m_Log.HasError("DisconnectはEND_ONLY_ONEのときに変更不可"));
+    EXPECT_TRUE(m_Log.HasError("calledOnDisconnectedのときに変更不可"));
     EXPECT_EQ(EventsNamed(DISCONNECT_EVENT).size(), 1u);
     ExpectDestroyedAfterTheDialog();
 }

@@ -28,6 +28,7 @@
 #include "platform/store/MemoryPreferencesStore.h"
 #include "platform/store/PreferencesStore.h"
 #include "save/SaveDataManager.h"
+#include "services/AnalyticsUtility.h"
 #include "services/ServiceSettings.h"
 
 namespace onlinetest {
@@ -108,6 +109,22 @@ protected:
         platform::Preferences::SetCurrent(std::move(m_pPreviousStore));
         std::error_code ignored;
         std::filesystem::remove_all(m_ConfigHome, ignored);
+    }
+
+    // Every event sent is in the catalogue with its parameters, in order and type.
+    void TearDown() override {
+        for (const SentEvent& e : m_Events) {
+            const AnalyticsUtility::CatalogueEntry* entry =
+                AnalyticsUtility::FindInCatalogue(e.name);
+            ASSERT_NE(entry, nullptr) << e.name;
+            ASSERT_EQ(entry->params.size(), e.params.size()) << e.name;
+            for (size_t i = 0; i < e.params.size(); ++i) {
+                EXPECT_EQ(e.params[i].first, entry->params[i].key) << e.name;
+                EXPECT_EQ(static_cast<int>(e.params[i].second.index()),
+                          static_cast<int>(entry->params[i].type))
+                    << e.name;
+            }
+        }
     }
 
     void WriteRoomConf() {
@@ -222,15 +239,18 @@ protected:
         }
         return false;
     }
+    // The events of one name sent since the last ForgetEvents.
     std::vector<SentEvent> EventsNamed(const std::string& name) const {
         std::vector<SentEvent> found;
-        for (const SentEvent& e : m_Events) {
-            if (e.name == name) {
-                found.push_back(e);
+        for (std::size_t i = m_nFirstEvent; i < m_Events.size(); ++i) {
+            if (m_Events[i].name == name) {
+                found.push_back(m_Events[i]);
             }
         }
         return found;
     }
+    // Later queries see only the events sent from now on (the catalogue check sees them all).
+    void ForgetEvents() { m_nFirstEvent = m_Events.size(); }
 
     platform::LogCapture m_Log;
     roomtest::TestServer m_Server;
@@ -238,6 +258,7 @@ protected:
     std::shared_ptr<platform::MemoryPreferencesStore> m_pStore =
         std::make_shared<platform::MemoryPreferencesStore>();
     std::vector<SentEvent> m_Events;
+    std::size_t m_nFirstEvent = 0;
     FakeDialog m_Dialog;
     FakeChatWindow m_Chat;
     MatchMake* m_pMatchMake = nullptr;
