@@ -50,8 +50,9 @@ NetworkManager::~NetworkManager() {
 }
 
 void NetworkManager::Awake() {
-    if (s_pInstance != nullptr) {
-        // One connection per device: a second manager would talk past the first.
+    // One connection per device: a second manager would talk past the first. A manager whose
+    // end has been handled only waits for its dialog; the new visit takes over from it.
+    if (s_pInstance != nullptr && !s_pInstance->calledOnDisconnected) {
         platform::Log::Error("NetworkManagerが複数存在しています。");
         node().Destroy();
         return;

@@ -334,6 +334,26 @@ TEST_F(NetworkManagerTest, ASecondManagerDoesNotOpenASecondConnection) {
     EXPECT_EQ(driver().Find("Extra"), nullptr);
 }
 
+TEST_F(NetworkManagerTest, ANewVisitTakesOverFromAManagerThatOnlyWaitsForItsDialog) {
+    OpenLobby();
+    NetworkManager* old = Manager();
+    old->EndOnlyOne();  // shows a dialog and goes to "OnlineEnd"
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_TRUE(FramesUntil([&] { return Scene() == "OnlineEnd"; }));
+    ASSERT_EQ(Manager(), old);
+
+    OpenLobby();
+    EXPECT_NE(Manager(), old);
+    EXPECT_FALSE(m_Log.HasError("NetworkManagerが複数存在しています。"));
+    EXPECT_TRUE(m_pMatchMake->IsAvailableCall());
+    m_Dialog.SetShown(false);
+    driver().StepFrames(3);
+    // The old manager went away without taking the new one's place with it.
+    ASSERT_NE(Manager(), nullptr);
+    EXPECT_FALSE(Manager()->calledOnDisconnected);
+    EXPECT_EQ(driver().engine().FindComponents<NetworkManager>().size(), 1u);
+}
+
 TEST_F(NetworkManagerTest, ChatLinesGoOutOnlyDuringOnlinePlayAndNeverEmpty) {
     OpenLobby();
     std::vector<std::string> sent;
