@@ -98,7 +98,8 @@ void NetworkManager::OnConnectedToMaster() {
 }
 
 void NetworkManager::Update() {
-    if (calledOnDisconnected) {
+    // A refused second manager never connected and has nothing to watch.
+    if (calledOnDisconnected || m_nDispatchHook == 0) {
         return;
     }
     if (m_pClient->Reachability() == E_REACHABILITY::NOT_REACHABLE) {
