@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/text/Defines.h"
 #include "online/Utf16LE.h"
 #include "online/WireCheck.h"
 #include "platform/core/Log.h"
@@ -52,7 +53,9 @@ bool AreStrengthsValid(const std::array<int32_t, 5>& ranks) {
 }
 
 bool IsRuleSettingValid(const RuleSetting& rs) {
-    return WireCheck::InRange("m_nLeastDeclareCardNumber", rs.m_nLeastDeclareCardNumber, 11, 13) &&
+    return WireCheck::InRange("m_nLeastDeclareCardNumber", rs.m_nLeastDeclareCardNumber,
+                              Defines::Game::LEAST_DECLARE_CARD_NUMBER_MIN,
+                              Defines::Game::LEAST_DECLARE_CARD_NUMBER_MAX) &&
            WireCheck::InRange("m_nUseSame2", rs.m_nUseSame2, 0,
                               static_cast<int32_t>(NapoleonRule::E_SAME_2::NUM) - 1) &&
            WireCheck::InRange("m_nUseDeclareAllPass", rs.m_nUseDeclareAllPass, 0,
@@ -72,7 +75,8 @@ bool IsSyncDeclareValid(const SyncDeclare& sd) {
                                   NapoleonRule::MOST_DECLARE_CARD_NUMBER);
     }
     return WireCheck::InRange("m_eSuit", suit, 0, static_cast<int32_t>(Trump::E_SUIT::NUM) - 1) &&
-           WireCheck::InRange("m_nNumber", sd.m_nNumber, 11,
+           WireCheck::InRange("m_nNumber", sd.m_nNumber,
+                              Defines::Game::LEAST_DECLARE_CARD_NUMBER_MIN,
                               NapoleonRule::MOST_DECLARE_CARD_NUMBER);
 }
 
