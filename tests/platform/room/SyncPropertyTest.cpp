@@ -215,8 +215,10 @@ TEST_F(SyncPropertyTest, AWriteByAnotherThanTheMasterChangesNothing) {
     auto guest = InRoom("guest", false);
     RoomOwner hostOwner(host->m_Client), guestOwner(guest->m_Client);
     hostOwner.m_Speed.Set(1);
-    ASSERT_TRUE(
-        PumpUntil({host.get(), guest.get()}, [&] { return guestOwner.m_Speed.Get() == 1; }));
+    // The writer hears its own change too: wait for both before counting.
+    ASSERT_TRUE(PumpUntil({host.get(), guest.get()}, [&] {
+        return guestOwner.m_Speed.Get() == 1 && !host->m_Rec.m_RoomChanges.empty();
+    }));
     const size_t changesBefore = host->m_Rec.m_RoomChanges.size();
 
     guestOwner.m_Speed.Set(2);
