@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <thread>
 
 #include "platform/core/Log.h"
@@ -194,6 +195,67 @@ TEST_F(CustomTypesTest, MalformedPayloadsAreRefusedWithTheirErrorLine) {
         }
         EXPECT_TRUE(none) << c.label;
         EXPECT_EQ(m_Log.Errors(), std::vector<std::string>{c.error}) << c.label;
+    }
+}
+
+// Every two- and three-byte payload: exactly the cards and declarations a match can make are
+// accepted, and each accepted one writes back as the same bytes.
+TEST_F(CustomTypesTest, TheShortTypesAcceptExactlyTheirRanges) {
+    int cards = 0;
+    for (int seat = 0; seat < 256; ++seat) {
+        for (int card = 0; card < 256; ++card) {
+            const Bytes payload{uint8_t(seat), uint8_t(card)};
+            if (auto value = Decode<SyncUseCard>(3, payload)) {
+                ++cards;
+                EXPECT_EQ(Encode(*value), payload);
+            }
+        }
+    }
+    EXPECT_EQ(cards, 5 * 53);
+    int bids = 0, passes = 0;
+    for (int flag = 0; flag < 2; ++flag) {
+        for (int suit = 0; suit < 256; ++suit) {
+            for (int number = 0; number < 256; ++number) {
+                const Bytes payload{uint8_t(flag), uint8_t(suit), uint8_t(number)};
+                if (auto value = Decode<SyncDeclare>(2, payload)) {
+                    ++(flag ? bids : passes);
+                    EXPECT_EQ(Encode(*value), payload);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(bids, 4 * 10);    // four suits, 11..20
+    EXPECT_EQ(passes, 5 * 21);  // any suit or none, 0..20
+}
+
+// Random payloads of every length up to past the longest: a reader either refuses or yields
+// a value that writes back as the same bytes, and never reads outside the payload.
+TEST_F(CustomTypesTest, RandomPayloadsAreRefusedOrReadBackExactly) {
+    std::mt19937 random(15);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (std::size_t length = 0; length <= 70; ++length) {
+        for (int round = 0; round < 200; ++round) {
+            Bytes payload(length);
+            for (uint8_t& b : payload) {
+                b = uint8_t(byte(random));
+            }
+            if (auto rs = Decode<RuleSetting>(1, payload)) {
+                Bytes flags(payload.begin(), payload.begin() + 3);
+                for (uint8_t& f : flags) {
+                    f = f != 0;
+                }
+                EXPECT_EQ(Encode(*rs),
+                          RuleBytes(flags, {rs->m_nLeastDeclareCardNumber, rs->m_nUseSame2,
+                                            rs->m_nUseDeclareAllPass, rs->m_nStrengthOfAlmighty,
+                                            rs->m_nStrengthOfJoker, rs->m_nStrengthOfFrontJack,
+                                            rs->m_nStrengthOfBackJack, rs->m_nStrengthOfSame2}));
+            }
+            if (auto chat = Decode<ChatData>(4, payload)) {
+                EXPECT_EQ(Encode(*chat), payload);
+            }
+            Decode<SyncDeclare>(2, payload);
+            Decode<SyncUseCard>(3, payload);
+        }
     }
 }
 
