@@ -1,6 +1,7 @@
 #include "online/NetworkManager.h"
 
 #include "framework/ui/Utility.h"
+#include "online/CustomTypes.h"
 #include "online/OL_NetworkComponent.h"
 #include "online/OnlineChatWindow.h"
 #include "online/OnlineDialog.h"
@@ -64,6 +65,8 @@ void NetworkManager::Awake() {
 }
 
 void NetworkManager::Start() {
+    // The match's own types must be known before the first property can arrive.
+    CustomTypes::Register();
     if (s_pInstance != this) {
         return;
     }
