@@ -15,6 +15,7 @@
 #include "platform/ui/ScreenCapture.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/ServicePump.h"
+#include "screens/CustomPropertiesView.h"
 #include "screens/Screens.h"
 #include "services/ServiceSettings.h"
 #include "tutorial/TutorialScenes.h"
@@ -79,12 +80,16 @@ int RunDesktopApp(const DesktopAppOptions& options) {
     sdl->DrawCardPictures();
     SoundSynth::RegisterAll();
     AddResidentHelpers(engine);
+    if (options.debugProperties) {
+        CustomPropertiesView::Build(engine.CreateNode("CustomPropertiesView"));
+    }
     BGMManager::instance()->Setup();
     SE2DManager::instance()->LoadAll();
 
     // The boot scene sets up the records and the user's music, then moves on to the title.
     engine.RegisterScene(DemoScene::NAME, &DemoScene::Build);
     Screens::RegisterAll(engine);
+    Screens::RegisterOnline(engine);
     PhaseBuilder::RegisterMainScene(engine);
     TutorialScenes::Register(engine);
     engine.LoadScene(options.startScene);

@@ -12,6 +12,7 @@ struct DesktopAppOptions {
     int width = 540;             // the window (points) or the off-screen frame (pixels)
     int height = 960;
     std::string startScene = "Initialize";  // the boot scene unless another is asked for
+    bool debugProperties = false;           // overlay every room and player property
 };
 
 int RunDesktopApp(const DesktopAppOptions& options);

@@ -8,8 +8,8 @@
 #include "app/DesktopApp.h"
 #include "app/autoplay/AutoplayOptions.h"
 #include "app/autoplay/AutoplaySession.h"
-#include "platform/sdl/SdlPlatform.h"
 #include "phases/GameController.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "rules/NapoleonRule.h"
 
 namespace {
@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
             options.screenshotPath = argv[++i];
         } else if (arg == "--frames" && i + 1 < argc) {
             options.frames = std::atoi(argv[++i]);
+        } else if (arg == "--debug-properties") {
+            options.debugProperties = true;
         } else if (arg == "--scene" && i + 1 < argc) {
             options.startScene = argv[++i];
         } else if (arg == "--size" && i + 1 < argc &&
@@ -62,10 +64,11 @@ int main(int argc, char** argv) {
         } else {
             const bool help = arg == "--help" || arg == "-h";
             std::FILE* out = help ? stdout : stderr;
-            std::fprintf(out,
-                         "usage: napoleon [--rules] [--size WxH] [--scene NAME] [--headless "
-                         "[--screenshot FILE] [--frames N]]\n%s",
-                         AutoplayOptions::Usage());
+            std::fprintf(
+                out,
+                "usage: napoleon [--rules] [--size WxH] [--scene NAME] [--debug-properties] "
+                "[--headless [--screenshot FILE] [--frames N]]\n%s",
+                AutoplayOptions::Usage());
             return help ? 0 : 2;
         }
     }

@@ -18,7 +18,8 @@ void VariableManager::AddChatData(Seat eSender, const std::string& strMessage) {
     std::string strName;
     for (const PlayerName& entry : m_listOnlinePlayerName) {
         if (entry.m_ePlayer == eSender) {
-            strName = entry.m_strName;
+            // Names and messages come from other devices: no tag of theirs may apply.
+            strName = StringUtility::EscapeTags(entry.m_strName);
             if (entry.m_bMine) {
                 strName = StringUtility::ModifyColor(
                     strName, ConstColor::Get(ConstColor::E_COLOR::RESULT_MY_COLOR));
@@ -26,7 +27,7 @@ void VariableManager::AddChatData(Seat eSender, const std::string& strMessage) {
             break;
         }
     }
-    m_ChatData.push_back("[" + strName + "]\n" + strMessage);
+    m_ChatData.push_back("[" + strName + "]\n" + StringUtility::EscapeTags(strMessage));
     while (static_cast<int>(m_ChatData.size()) > MAX_CHAT_DATA) {
         m_ChatData.erase(m_ChatData.begin());
     }

@@ -74,6 +74,7 @@ void AutoplaySession::PrepareEngine(platform::HeadlessDriver& driver) {
     driver.SetStep(FRAME_STEP);
     platform::Engine& engine = driver.engine();
     Screens::RegisterAll(engine);
+    Screens::RegisterOnline(engine);
     PhaseBuilder::RegisterMainScene(engine);
     TutorialScenes::Register(engine);
     VariableManager& vm = VariableManager::instance();

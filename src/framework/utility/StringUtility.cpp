@@ -149,3 +149,16 @@ std::string StringUtility::SizeTagHead(int32_t nSize) {
 std::string StringUtility::ModifySize(const std::string& input, int32_t nSize) {
     return SizeTagHead(nSize) + input + SIZE_TAG_END;
 }
+
+std::string StringUtility::EscapeTags(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '<') {
+            out += "\xEF\xBC\x9C";  // U+FF1C FULLWIDTH LESS-THAN SIGN
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}

@@ -27,4 +27,9 @@ public:
 
     static std::string SizeTagHead(int32_t nSize);
     static std::string ModifySize(const std::string& input, int32_t nSize);
+
+    // Text from outside (another player's name, a chat line, a room name) made safe to put
+    // into markup: every '<' becomes the full-width '＜', so no tag of the text renderer can
+    // start inside it and the text reads the same.
+    static std::string EscapeTags(const std::string& text);
 };
