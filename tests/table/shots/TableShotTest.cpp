@@ -134,7 +134,10 @@ TEST_F(TableShotTest, PanelsAndPickers) {
     UI_Menu& menu = *m_pUIs->m_UI_Menu;
     menu.SetNapoleonInfo(
         "切り札は<color=black>♠</color>\nナポレオンの宣言枚数：14枚\n副官は<color=red>♥</color>J");
-    menu.SetPlayersInfo("あなた【ナ】\nＣＯＭ１\nＣＯＭ２\nＣＯＭ３\nＣＯＭ４");
+    // As the trick phase writes it: the user's name in its colour, the Napoleon's mark.
+    menu.SetPlayersInfo(
+        "<color=#FFFF00FF>あなた</color>【<color=black>ナ</"
+        "color>】\nＣＯＭ１\nＣＯＭ２\nＣＯＭ３\nＣＯＭ４");
     menu.SetPlayersInfo2("：3枚\n：0枚\n：5枚\n：0枚\n：2枚");
     menu.SetRuleInfo(
         "「よろめき」が無効\n「Joker」を使用\n「Joker請求」が無効\n「セイム2」は1巡目から有効"
