@@ -49,6 +49,7 @@ public:
     FontManager& fonts() { return m_fonts; }
     // The last drawn frame (off-screen runs), for tests.
     SDL_Surface* frameSurface() const { return m_pFrame; }
+    SDL_Window* window() const { return m_pWindow; }
     // The window's size in points while it is a plain window (not minimised, maximised or full
     // screen: such a size is not one to open the next window with); none off-screen.
     std::optional<std::pair<int, int>> WindowSize() const;
