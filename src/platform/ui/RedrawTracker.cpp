@@ -11,6 +11,13 @@
 namespace platform {
 namespace {
 
+// The fingerprints below name every field of these types; a new field that changes the look
+// must be added there too, or a change of it alone would not be redrawn.
+static_assert(sizeof(TextStyle) == 72, "add the new field to DrawRecorder::DrawText's hash");
+static_assert(sizeof(ImageFill) == 12, "add the new field to Hasher::Add(ImageFill)");
+static_assert(sizeof(OutlineSpec) == 28, "add the new field to DrawRecorder::DrawText's hash");
+static_assert(sizeof(Sprite) == 64, "add the new field to Hasher::Add(Sprite)");
+
 enum class Call : uint8_t { Sprite = 1, Silhouette, Rect, Text, PushClip, PopClip };
 
 // FNV-1a over the bytes of plain values: the fingerprint only has to tell frames apart.
