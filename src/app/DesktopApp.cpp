@@ -3,8 +3,6 @@
 #include <memory>
 
 #include "app/DemoScene.h"
-#include "framework/sound/BGMManager.h"
-#include "framework/sound/SE2DManager.h"
 #include "framework/sound/SoundSynth.h"
 #include "phases/PhaseBuilder.h"
 #include "platform/core/Log.h"
@@ -79,10 +77,9 @@ int RunDesktopApp(const DesktopAppOptions& options) {
     sdl->DrawCardPictures();
     SoundSynth::RegisterAll();
     AddResidentHelpers(engine);
-    BGMManager::instance()->Setup();
-    SE2DManager::instance()->LoadAll();
 
-    // The boot scene sets up the records and the user's music, then moves on to the title.
+    // The boot scene sets up the managers (once: the sound managers are made there, and the
+    // title loads the effects), the records and the user's music, then moves on to the title.
     engine.RegisterScene(DemoScene::NAME, &DemoScene::Build);
     Screens::RegisterAll(engine);
     PhaseBuilder::RegisterMainScene(engine);
