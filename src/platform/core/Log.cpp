@@ -135,45 +135,42 @@ std::vector<LogCapture::Line> LogCapture::Lines() const {
     return m_pState->lines;
 }
 
-std::vector<std::string> LogCapture::Errors() const {
+std::vector<std::string> LogCapture::TextsOf(Log::Level level) const {
     std::vector<std::string> out;
     for (const Line& l : Lines()) {
-        if (l.level == Log::Level::Error)
+        if (l.level == level) {
             out.push_back(l.text);
+        }
     }
     return out;
+}
+
+std::vector<std::string> LogCapture::Errors() const {
+    return TextsOf(Log::Level::Error);
 }
 
 std::vector<std::string> LogCapture::Infos() const {
-    std::vector<std::string> out;
-    for (const Line& l : Lines()) {
-        if (l.level == Log::Level::Info)
-            out.push_back(l.text);
-    }
-    return out;
+    return TextsOf(Log::Level::Info);
 }
 
 std::vector<std::string> LogCapture::Warnings() const {
-    std::vector<std::string> out;
-    for (const Line& l : Lines()) {
-        if (l.level == Log::Level::Warning)
-            out.push_back(l.text);
-    }
-    return out;
+    return TextsOf(Log::Level::Warning);
 }
 
 bool LogCapture::HasError(std::string_view text) const {
     for (const std::string& e : Errors()) {
-        if (e == text)
+        if (e == text) {
             return true;
+        }
     }
     return false;
 }
 
 bool LogCapture::ContainsError(std::string_view part) const {
     for (const std::string& e : Errors()) {
-        if (e.find(part) != std::string::npos)
+        if (e.find(part) != std::string::npos) {
             return true;
+        }
     }
     return false;
 }

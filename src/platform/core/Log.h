@@ -58,6 +58,8 @@ public:
     void Clear();
 
 private:
+    std::vector<std::string> TextsOf(Log::Level level) const;
+
     struct State;
     int m_nSinkID = -1;
     bool m_bRestoreStderr = false;
