@@ -52,6 +52,14 @@ E_FIELD_CARD FieldOf(int nDisplayPosition) {
     return static_cast<E_FIELD_CARD>(nDisplayPosition % UI_FieldCards::FIELD_CARD_NUM);
 }
 
+// The previous trick may be looked at between plays, not while a trick's own cards are judged
+// and swept (they are on the table then).
+bool LooksBackIn(GC_Trick::E_PHASE ePhase) {
+    using E_PHASE = GC_Trick::E_PHASE;
+    return ePhase != E_PHASE::eInitSync && ePhase != E_PHASE::EndTrick &&
+           ePhase != E_PHASE::AfterEndTrickAnimation && ePhase != E_PHASE::End;
+}
+
 bool Contains(const std::vector<int32_t>& list, int32_t id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
@@ -121,10 +129,12 @@ platform::Task GC_Trick::PhaseTask() {
     hint.node().SetActive(user != nullptr && user->SHOW_WIN_CARD());
     const std::vector<AdBanner*> banners = node().engine().FindComponents<AdBanner>(true);
     m_AB = banners.empty() ? nullptr : banners.front();
+    m_LastTrickView.Bind(node().engine());
     SetPHASE(E_PHASE::StartTrick);
 }
 
 void GC_Trick::Update() {
+    m_LastTrickView.Follow(*this, LooksBackIn(m_ePhase));
     switch (m_ePhase) {
         case E_PHASE::eInitSync:
             return;
@@ -184,7 +194,7 @@ void GC_Trick::Update() {
 
 bool GC_Trick::IdleThisFrame() const {
     // While an animation task of the phase runs, the steps have nothing to do per frame.
-    return m_bTaskRunning && !m_bFirst && !IsOnline();
+    return m_bTaskRunning && !m_bFirst && !IsOnline() && !m_LastTrickView.IsShown();
 }
 
 void GC_Trick::StepStartTrick() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "phases/GameController.h"
+#include "phases/LastTrickView.h"
 
 class AdBanner;
 
@@ -88,6 +89,7 @@ private:
     bool IsHumanOperator() const;
     int32_t HandIndexOf(int32_t nCardID) const;
     bool m_bTaskRunning = false;
+    LastTrickView m_LastTrickView;
 };
 
 std::string NameOf(GC_Trick::E_PHASE value);

@@ -1,17 +1,15 @@
 #include "screens/ScreenLayout.h"
 
-#include <cmath>
-#include <regex>
-#include <sstream>
 #include <utility>
 
 #include "framework/singleton/AdjustToSafeArea.h"
 #include "framework/sound/ClickPlaySE2D.h"
-#include "platform/core/Utf16.h"
+#include "platform/engine/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMeasure.h"
 #include "platform/ui/Widgets.h"
 
 platform::Node& ScreenLayout::Canvas(platform::Node& root) {
@@ -83,8 +81,8 @@ platform::Text& ScreenLayout::AddScrollText(platform::Node& parent, const std::s
     label.rect().anchorMin = {0.0f, 1.0f};
     label.rect().anchorMax = {1.0f, 1.0f};
     label.rect().pivot = {0.5f, 1.0f};
-    label.rect().sizeDelta = {-24.0f, size.y};
-    label.rect().anchoredPosition = {0.0f, -12.0f};
+    label.rect().sizeDelta = {-2 * kScrollTextInset, size.y};
+    label.rect().anchoredPosition = {0.0f, -kScrollTextInset};
     auto& text = label.AddComponent<platform::Text>();
     text.SetFontSize(fontSize);
     text.SetColor(INK);
@@ -94,20 +92,35 @@ platform::Text& ScreenLayout::AddScrollText(platform::Node& parent, const std::s
 
 void ScreenLayout::FitContentToText(platform::Text& text) {
     platform::Node& label = text.node();
-    const float width = label.rect().Size().x;
-    const float size = text.fontSize();
-    const int perLine = std::max(1, static_cast<int>(width / size));
-    const std::string plain = std::regex_replace(text.text(), std::regex("<[^>]*>"), "");
-    int lines = 0;
-    std::istringstream in(plain);
-    std::string paragraph;
-    while (std::getline(in, paragraph)) {
-        const auto units = static_cast<int>(platform::Utf16::Length(paragraph));
-        lines += std::max(1, (units + perLine - 1) / perLine);
+    if (label.GetComponent<ContentFitter>() == nullptr) {
+        label.AddComponent<ContentFitter>().text = &text;
     }
-    const float height = static_cast<float>(lines) * size * 1.3f + 24.0f;
-    label.rect().sizeDelta.y = height;
-    if (platform::Node* content = label.parent()) {
-        content->rect().sizeDelta.y = height + 24.0f;
+    label.GetComponent<ContentFitter>()->Fit();
+}
+
+float ScreenLayout::TextHeight(const platform::Text& text) {
+    const platform::LayoutResult layout =
+        platform::TextMeasure::Layout(text.style, text.node().rect().Size().x);
+    return layout.height * text.style.lineSpacing;
+}
+
+void ScreenLayout::ContentFitter::Fit() {
+    if (text == nullptr) {
+        return;
+    }
+    platform::RectTransform& label = text->node().rect();
+    const platform::TextStyle& style = text->style;
+    const Key key{style.fontSize, style.lineSpacing, style.wrap,
+                  style.richText, label.Size().x,    platform::Screen::CanvasScale()};
+    if (m_fitted && key == m_key && style.markup == m_markup) {
+        return;
+    }
+    m_key = key;
+    m_markup = style.markup;
+    m_fitted = true;
+    const float height = TextHeight(*text);
+    label.sizeDelta.y = height;
+    if (platform::Node* content = text->node().parent()) {
+        content->rect().sizeDelta.y = -label.anchoredPosition.y + height + kScrollTextInset;
     }
 }

@@ -6,6 +6,7 @@
 #include "framework/sound/SoundIDs.h"
 #include "platform/core/Color.h"
 #include "platform/core/Vector.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/TextLayout.h"
 
@@ -45,14 +46,47 @@ public:
                                    platform::Color color = INK,
                                    platform::TextAlign align = platform::TextAlign::Center,
                                    platform::TextVAlign valign = platform::TextVAlign::Middle);
+    // The margin of a scroll text's label inside its content, on every side.
+    static constexpr float kScrollTextInset = 12.0f;
     // A scrolling text: the scroll view `name` with its content "Content" and the label
-    // "Content/Text" filling the content's width.
+    // "Content/Text" filling the content's width less the inset.
     static platform::Text& AddScrollText(platform::Node& parent, const std::string& name,
                                          platform::Vector2 size, platform::Vector2 position,
                                          float fontSize);
-    // Makes the label of AddScrollText (and its content) tall enough for its text: full-width
-    // characters are counted at the font size, with room to spare rather than too little.
+    // Makes the label of AddScrollText exactly as tall as its text laid out at its width (the
+    // layout that draws it, TextMeasure), and its content end one inset below the label, so
+    // only the text's own trailing line breaks leave space at the end. The label keeps fitting
+    // when its text, its width or the screen's scale changes later.
     static void FitContentToText(platform::Text& text);
+    // The height of the label's text laid out at the label's width, line spacing included.
+    static float TextHeight(const platform::Text& text);
+
+    // The component with which FitContentToText keeps a label fitted (checked after every
+    // frame's updates; it never keeps the clock from skipping frames).
+    class ContentFitter : public platform::Component {
+    public:
+        platform::Text* text = nullptr;
+        void Fit();
+
+    protected:
+        void LateUpdate() override { Fit(); }
+        bool IdleThisFrame() const override { return true; }
+
+    private:
+        struct Key {
+            float fontSize = 0;
+            float lineSpacing = 0;
+            bool wrap = false;
+            bool richText = false;
+            float width = 0;
+            float scale = 0;
+            friend bool operator==(const Key&, const Key&) = default;
+        };
+        Key m_key;
+        std::string m_markup;
+        bool m_fitted = false;
+    };
+
     // The screen's caption at the top of the safe area.
     static platform::Text& AddHeader(platform::Node& safeArea, const std::string& caption);
 };

@@ -7,6 +7,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/SpriteRegistry.h"
+#include "services/AdBanner.h"
 #include "table/UI_CenterInfo.h"
 #include "table/UI_Dealing.h"
 #include "table/UI_Declare.h"
@@ -15,6 +16,7 @@
 #include "table/UI_FieldCards.h"
 #include "table/UI_GameResult.h"
 #include "table/UI_Input.h"
+#include "table/UI_LastTrick.h"
 #include "table/UI_Menu.h"
 #include "table/UI_MyInfo.h"
 #include "table/UI_OK_Button.h"
@@ -24,6 +26,7 @@
 #include "table/UI_ShowAdjutantCard.h"
 #include "table/UI_ShowNetworkSettings.h"
 #include "table/UI_ShowWinCard.h"
+#include "table/UI_TrickPile.h"
 #include "table/UI_TutorialMessage.h"
 #include "table/UIs.h"
 #include "table/WidgetKit.h"
@@ -68,6 +71,18 @@ void Hide(platform::Component* widget) {
     }
 }
 
+// The previous trick's view (outside the bundle: the trick phase finds it) above the hand, and
+// the press area on the trick pile that asks for it.
+void AddLastTrick(platform::Node& canvas, const UIs& uis) {
+    Hide(AddWidget<UI_LastTrick>(canvas, "UI_LastTrick"));
+    platform::Node* pile = uis.m_UI_FieldCards != nullptr
+                               ? uis.m_UI_FieldCards->node().FindChild("SafeArea")
+                               : nullptr;
+    if (pile != nullptr) {
+        UI_TrickPile::Build(*pile);
+    }
+}
+
 // The widgets in drawing order (later ones on top), wired into the bundle.
 void BuildWidgets(platform::Node& canvas, UIs& uis) {
     uis.m_UI_Explain = AddWidget<UI_Explain>(canvas, "UI_Explain");
@@ -102,6 +117,7 @@ void BuildWidgets(platform::Node& canvas, UIs& uis) {
     if (uis.m_UI_DropCards != nullptr) {
         uis.m_UI_DropCards->node().rect().Stretch();
     }
+    AddLastTrick(canvas, uis);
     uis.m_UI_ShowAdjutantCard = AddWidget<UI_ShowAdjutantCard>(canvas, "UI_ShowAdjutantCard");
     uis.m_UI_CenterInfo = AddWidget<UI_CenterInfo>(canvas, "UI_CenterInfo");
     uis.m_UI_GameResult = AddWidget<UI_GameResult>(canvas, "UI_GameResult");
@@ -125,6 +141,14 @@ void BuildWidgets(platform::Node& canvas, UIs& uis) {
     Hide(uis.m_UI_ShowNetworkSettings);
     Hide(uis.m_UI_Menu);
     Hide(uis.m_UI_TutorialMessage);
+}
+
+// The table's banner advert: hidden until the in-game menu opens over the table (the trick
+// phase shows and hides it), then at the bottom edge, below the menu's buttons.
+void AddBanner(platform::Node& canvas) {
+    AdBanner& banner = canvas.AddChild(MainScene::BANNER_NAME).AddComponent<AdBanner>();
+    banner.m_bAwakeAd = false;
+    banner.m_AdPosition = platform::AdService::Position::Bottom;
 }
 
 void AddSceneServices(platform::Node& root) {
@@ -164,6 +188,7 @@ void MainScene::Build(platform::Node& root) {
     BuildFelt(canvas);
     UIs& uis = canvas.AddComponent<UIs>();
     BuildWidgets(canvas, uis);
+    AddBanner(canvas);
 
     std::array<platform::Node*, SEAT_NUM> seats{};
     for (int32_t i = 0; i < SEAT_NUM; ++i) {

@@ -6,6 +6,7 @@
 
 #include "ScreenFixture.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/ui/ScrollView.h"
 #include "screens/ConfigControl.h"
 #include "screens/RuleConfigControl.h"
 
@@ -57,6 +58,10 @@ TEST_F(ScreenshotsTest, EveryScreen) {
     driver.StepFrames(1);
     EXPECT_TRUE(saved);
 
+    // The warning after a run that was killed inside an online match.
+    SaveDataManager::instance()->ONLINE()->SetONLINE(true);
+    Shoot("Title", 1.6, "title-warning.png");
+
     Shoot("Menu", 0.2, "menu.png");
     Shoot("Menu", 0.2, "menu-other.png", [this] { driver.Tap(Screens::PATH_MENU_OTHER); });
     Shoot("Config", 0.2, "config.png");
@@ -87,8 +92,14 @@ TEST_F(ScreenshotsTest, EveryScreen) {
     log.GetRoleRecord(NapoleonRule::E_ROLE::ALLIED_FORCES).SetTOTAL_POINT(60);
     log.GetDeclareRecord(Trump::E_SUIT::SPADE).SetDECLARE_COUNT(2);
     log.GetDeclareRecord(Trump::E_SUIT::SPADE).SetTOTAL_POINT(27);
+    const auto toTheEnd = [this] {
+        driver.GetComponent<platform::ScrollView>("Canvas/SafeArea/Scroll")
+            ->SetVerticalNormalizedPosition(0.0f);
+    };
     Shoot("Log", 0.2, "log.png");
+    Shoot("Log", 0.2, "log-end.png", toTheEnd);
     Shoot("Explain", 0.2, "explain.png");
+    Shoot("Explain", 0.2, "explain-end.png", toTheEnd);
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include "framework/sound/ClickPlaySE2D.h"
 #include "framework/text/ConstColor.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TextMeasure.h"
 #include "save/SaveUtility.h"
 #include "screens/MenuControl.h"
 #include "screens/TitleControl.h"
 #include "screens/UI_Title.h"
+#include "support/LineBreakRules.h"
 #include "table/UI_OK_Button.h"
 
 namespace {
@@ -84,6 +86,13 @@ TEST_F(StartScreensTest, KilledOnlineRunIsWarnedOnceWithoutFade) {
     driver.StepSeconds(1.6);
     EXPECT_TRUE(box->node().activeSelf());
     EXPECT_EQ(box->GetText()->text(), TitleControl::ONLINE_KILLED_MESSAGE);
+    // Wrapped in the box by the Japanese rules (no line begins "、通信対戦を…").
+    const platform::Text& label = *box->GetText();
+    const float width = label.rect().Size().x;
+    const platform::LayoutResult layout = platform::TextMeasure::Layout(label.style, width);
+    EXPECT_GT(layout.lines.size(), 1u);
+    EXPECT_EQ(linebreak::Violations(layout, TitleControl::ONLINE_KILLED_MESSAGE, width),
+              std::vector<std::string>{});
     EXPECT_FALSE(driver.IsActive("Canvas/UI_OK_Button/SafeArea/Panel/Panel/No"));
     EXPECT_TRUE(control->m_bNext);
     EXPECT_FALSE(SaveUtility::GetBool("SD_Online::ONLINE", true));

@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "ScreenFixture.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "platform/services/DeviceServices.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextMeasure.h"
 #include "rules/Trump.h"
 #include "screens/ExplainControl.h"
 #include "screens/LogControl.h"
+#include "screens/ScreenLayout.h"
 #include "services/GoToWebSite.h"
 #include "services/ServiceSettings.h"
+#include "support/LineBreakRules.h"
 
 namespace {
 
@@ -30,7 +38,68 @@ std::string Tail() {
            "行った回数：0\n" + I + "された回数：0\n\n";
 }
 
-class TextScreensTest : public ScreenTest {};
+class TextScreensTest : public ScreenTest {
+protected:
+    static constexpr const char* kScroll = "Canvas/SafeArea/Scroll";
+    static constexpr const char* kLabel = "Canvas/SafeArea/Scroll/Content/Text";
+
+    platform::Text& Label() { return *driver.GetComponent<platform::Text>(kLabel); }
+    platform::ScrollView& View() { return *driver.GetComponent<platform::ScrollView>(kScroll); }
+    // The scroll text laid out as it is drawn: at the label's width, in TextMeasure's metrics.
+    platform::LayoutResult Layout() {
+        return platform::TextMeasure::Layout(Label().style, Label().rect().Size().x);
+    }
+
+    // The label is as tall as its laid-out text and the content ends one inset below it: with
+    // the view scrolled to the end, the space under the last line of text is only the text's
+    // own trailing line breaks (and the inset).
+    void ExpectContentEndsWithTheText() {
+        const platform::LayoutResult layout = Layout();
+        ASSERT_FALSE(layout.lines.empty());
+        const float inset = ScreenLayout::kScrollTextInset;
+        const float content = View().content->rect().Size().y;
+        EXPECT_FLOAT_EQ(Label().rect().Size().y, layout.height);
+        EXPECT_FLOAT_EQ(content, inset + layout.height + inset);
+
+        float trailing = 0;  // the empty lines the text ends with
+        std::size_t last = layout.lines.size();
+        while (last > 0 && layout.lines[last - 1].pieces.empty()) {
+            --last;
+            trailing += layout.lines[last].height;
+        }
+        ASSERT_GT(last, 0u);
+        const platform::LayoutLine& lastLine = layout.lines[last - 1];
+        const float textBottom = inset + lastLine.y + lastLine.height;
+        EXPECT_NEAR(content - textBottom, trailing + inset, 0.01f);
+
+        // Scrolled to the end, the view's lower edge is the content's end, and the last line of
+        // text is inside the view, not more than a quarter view above its lower edge.
+        const float viewHeight = View().node().rect().Size().y;
+        if (content > viewHeight) {
+            View().SetVerticalNormalizedPosition(0.0f);
+            const float scrolled = View().content->rect().anchoredPosition.y;
+            EXPECT_NEAR(scrolled + viewHeight, content, 0.01f);
+            EXPECT_GT(textBottom, scrolled);
+            EXPECT_LT(content - textBottom, viewHeight / 4);
+        }
+    }
+
+    // The real fonts, as the window lays labels out at `width` × `height` pixels.
+    void UseRealFonts(int width, int height) {
+        platform::sdl::SdlOptions options;
+        options.headless = true;
+        options.width = width;
+        options.height = height;
+        m_pSdl = platform::sdl::SdlPlatform::Create(driver.engine(), options);
+        ASSERT_TRUE(m_pSdl);
+    }
+    void TearDown() override {
+        m_pSdl.reset();
+        ScreenTest::TearDown();
+    }
+
+    std::unique_ptr<platform::sdl::SdlPlatform> m_pSdl;
+};
 
 TEST_F(TextScreensTest, StatisticsOfAnEmptyRecord) {
     Open("Log");
@@ -108,6 +177,51 @@ TEST_F(TextScreensTest, ExplanationStartsWithTheIntroductionThenTheFirstHeading)
     ASSERT_TRUE(driver.Tap(Screens::PATH_RETURN));
     driver.StepFrames(1);
     EXPECT_TRUE(driver.IsActive("Canvas/UI_TopMenu/SafeArea/PanelOther"));
+}
+
+TEST_F(TextScreensTest, TheRulesTextWrapsByTheStrictJapaneseRules) {
+    Open("Explain");
+    const std::string plain = platform::RichText::PlainText(Label().text());
+    const float width = Label().rect().Size().x;
+    EXPECT_EQ(linebreak::Violations(Layout(), plain, width), std::vector<std::string>{});
+    UseRealFonts(540, 960);
+    EXPECT_EQ(linebreak::Violations(Layout(), plain, width), std::vector<std::string>{});
+}
+
+TEST_F(TextScreensTest, TheRulesAndStatisticsContentsEndWithTheirText) {
+    for (const char* scene : {"Explain", "Log"}) {
+        SCOPED_TRACE(scene);
+        Open(scene);
+        ExpectContentEndsWithTheText();
+    }
+}
+
+TEST_F(TextScreensTest, WithTheRealFontsTheContentsEndWithTheTextAsDrawn) {
+    // 405 × 720: a canvas scale of 0.75, where the fonts' pixel rounding makes the rules text
+    // about 100 units taller than at 1.
+    UseRealFonts(405, 720);
+    for (const char* scene : {"Explain", "Log"}) {
+        SCOPED_TRACE(scene);
+        Open(scene);
+        ExpectContentEndsWithTheText();
+    }
+}
+
+TEST_F(TextScreensTest, TheContentFollowsItsTextAndTheScreensScale) {
+    UseRealFonts(540, 960);
+    Open("Explain");
+    const float before = View().content->rect().Size().y;
+    Label().SetText("短い説明です。\n");
+    driver.StepFrames(1);
+    EXPECT_LT(View().content->rect().Size().y, 200.0f);
+    ExpectContentEndsWithTheText();
+
+    Open("Explain");
+    EXPECT_FLOAT_EQ(View().content->rect().Size().y, before);
+    driver.engine().SetScreenSize(405, 720);  // the window made smaller: lines get taller
+    driver.StepFrames(1);
+    EXPECT_GT(View().content->rect().Size().y, before + 50.0f);
+    ExpectContentEndsWithTheText();
 }
 
 // A details button without an address would lead nowhere: the screen has none, and its way

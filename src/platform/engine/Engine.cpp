@@ -640,6 +640,13 @@ void Engine::HandleInput() {
                 break;
             case InputEvent::Type::KeyDown:
                 s.keys.push_back(event.key);
+                if (std::find(s.heldKeys.begin(), s.heldKeys.end(), event.key) ==
+                    s.heldKeys.end()) {
+                    s.heldKeys.push_back(event.key);
+                }
+                break;
+            case InputEvent::Type::KeyUp:
+                std::erase(s.heldKeys, event.key);
                 break;
             case InputEvent::Type::Text:
                 s.text += event.text;

@@ -137,6 +137,7 @@ public:
         bool held = false;
         Vector2 position{};
         std::vector<Key> keys;
+        std::vector<Key> heldKeys;  // down and not yet up, across frames
         std::string text;
         std::string composition;
         std::vector<InputEvent> events;

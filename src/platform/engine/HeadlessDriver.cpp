@@ -76,6 +76,15 @@ bool HeadlessDriver::Tap(const Node& node) {
     return true;
 }
 
+bool HeadlessDriver::Press(std::string_view path) {
+    const Node* node = Find(path);
+    if (node == nullptr || !node->activeInHierarchy() || node->IsDestroyed()) {
+        return false;
+    }
+    PointerDown(node->rect().ScreenCenter());
+    return true;
+}
+
 void HeadlessDriver::TapAt(Vector2 screenPoint) {
     PointerDown(screenPoint);
     StepFrames(1);

@@ -62,7 +62,18 @@ public:
     void PointerDown(Vector2 p) { m_input.Push(InputEvent::Down(p)); }
     void PointerMove(Vector2 p) { m_input.Push(InputEvent::Move(p)); }
     void PointerUp(Vector2 p) { m_input.Push(InputEvent::Up(p)); }
-    void PressKey(Key key) { m_input.Push(InputEvent::KeyPress(key)); }
+    // Presses and releases a node's centre in separate calls, for what the pointer does while
+    // it is held down; Press is false, with nothing done, as Tap.
+    bool Press(std::string_view path);
+    void Release() { PointerUp(m_engine.input().position); }
+    // PressKey is down and up at once (as far as a held key is asked); HoldKey stays down until
+    // ReleaseKey.
+    void PressKey(Key key) {
+        m_input.Push(InputEvent::KeyPress(key));
+        m_input.Push(InputEvent::KeyRelease(key));
+    }
+    void HoldKey(Key key) { m_input.Push(InputEvent::KeyPress(key)); }
+    void ReleaseKey(Key key) { m_input.Push(InputEvent::KeyRelease(key)); }
     void Type(std::string text) { m_input.Push(InputEvent::TextInput(std::move(text))); }
 
     // Node state by path from a top-level node.

@@ -45,6 +45,11 @@ bool Input::KeyDown(Key key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+bool Input::KeyHeld(Key key) {
+    const auto& held = State().heldKeys;
+    return std::find(held.begin(), held.end(), key) != held.end();
+}
+
 Node* Input::PressedNode() {
     Component* pressed = State().pressComponent;
     return pressed != nullptr ? &pressed->node() : nullptr;

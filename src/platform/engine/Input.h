@@ -25,6 +25,7 @@ enum class Key : int32_t {
     Delete,
     Home,
     End,
+    L,  // held to look at the previous trick
 };
 
 // One raw event of an input source. Positions are screen points: pixels, origin at the lower
@@ -36,6 +37,7 @@ struct InputEvent {
         PointerMove,
         Scroll,       // wheel: delta.y > 0 scrolls up
         KeyDown,      // key (repeats included)
+        KeyUp,        // key released
         Text,         // committed UTF-8 text
         TextEditing,  // the input method's composition so far (empty: none)
         Quit,         // the window was closed
@@ -50,6 +52,7 @@ struct InputEvent {
     static InputEvent Up(Vector2 p) { return {Type::PointerUp, p, {}, Key::None, {}}; }
     static InputEvent Move(Vector2 p) { return {Type::PointerMove, p, {}, Key::None, {}}; }
     static InputEvent KeyPress(Key k) { return {Type::KeyDown, {}, {}, k, {}}; }
+    static InputEvent KeyRelease(Key k) { return {Type::KeyUp, {}, {}, k, {}}; }
     static InputEvent TextInput(std::string t) {
         return {Type::Text, {}, {}, Key::None, std::move(t)};
     }
@@ -120,6 +123,8 @@ public:
     // Keys pressed in this frame, in order, and the text typed (UTF-8).
     static const std::vector<Key>& KeysDown();
     static bool KeyDown(Key key);
+    // The key went down and has not come up since (a key repeat is not a second press).
+    static bool KeyHeld(Key key);
     static const std::string& TextTyped();
     // The input method's composition text as of this frame (empty: none).
     static const std::string& Composition();

@@ -18,6 +18,10 @@
 namespace platform::sdl {
 namespace {
 
+bool TypesText(SDL_Keycode code) {
+    return code == SDLK_SPACE || (code >= SDLK_a && code <= SDLK_z);
+}
+
 Key KeyOf(SDL_Keycode code) {
     switch (code) {
         case SDLK_LEFT:
@@ -44,6 +48,8 @@ Key KeyOf(SDL_Keycode code) {
             return Key::Home;
         case SDLK_END:
             return Key::End;
+        case SDLK_l:
+            return Key::L;
         default:
             return Key::None;
     }
@@ -150,7 +156,8 @@ bool SdlPlatform::Open() {
         TextInputHost::Set(this);
     }
     ScreenCapture::Set(this);
-    TextMeasure::SetMetrics([this] { return m_fonts.Metrics(1.0f); });
+    // Labels are measured as the renderer lays them out: at the canvas's current scale.
+    TextMeasure::SetMetrics([this] { return m_pDrawer->Metrics(); });
     UpdateScreenSize();
     return true;
 }
@@ -267,10 +274,15 @@ void SdlPlatform::Poll(std::vector<InputEvent>& events) {
             }
             case SDL_KEYDOWN:
                 if (Key key = KeyOf(e.key.keysym.sym); key != Key::None) {
-                    // Space types a space while a field takes text; it presses buttons otherwise.
-                    if (!(e.key.keysym.sym == SDLK_SPACE && SDL_IsTextInputActive())) {
+                    // Space and letters type text while a field takes it; they act otherwise.
+                    if (!(TypesText(e.key.keysym.sym) && SDL_IsTextInputActive())) {
                         events.push_back(InputEvent::KeyPress(key));
                     }
+                }
+                break;
+            case SDL_KEYUP:
+                if (Key key = KeyOf(e.key.keysym.sym); key != Key::None) {
+                    events.push_back(InputEvent::KeyRelease(key));
                 }
                 break;
             case SDL_TEXTINPUT:

@@ -9,6 +9,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/sdl/SurfaceUtil.h"
 #include "platform/services/AdService.h"
+#include "platform/ui/Contrast.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Selectable.h"
 
@@ -20,6 +21,9 @@ constexpr uint64_t kLabelLifetime = 120;  // frames a label may go undrawn befor
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
+
+// The thinnest outline that still shows around a label, in pixels.
+constexpr float kMinOutlinePixels = 1.5f;
 
 uint32_t Pack(Color c) {
     return (uint32_t{Byte(c.r)} << 24) | (uint32_t{Byte(c.g)} << 16) | (uint32_t{Byte(c.b)} << 8) |
@@ -418,15 +422,19 @@ SdlRenderer::Label* SdlRenderer::LabelOf(const TextStyle& style, const RectF& lo
                        style.richText,
                        style.lineSpacing,
                        static_cast<int>(std::lround(scale * 1000)),
-                       0};
+                       0,
+                       style.backdrop ? Pack(*style.backdrop) : 0u};
     auto it = m_labels.find(key);
     if (it != m_labels.end()) {
         it->second.lastFrame = m_nFrame;
         return &it->second;
     }
-    const std::vector<TextRun> runs =
+    std::vector<TextRun> runs =
         style.richText ? RichText::Parse(style.markup, style.color, style.fontSize)
                        : std::vector<TextRun>{{style.markup, style.color, style.fontSize}};
+    if (style.backdrop) {
+        Contrast::MakeReadable(runs, *style.backdrop);
+    }
     const LayoutResult layout =
         TextLayout::Layout(runs, m_fonts.Metrics(scale), local.width, style.wrap, style.align);
     float minX = 0.0f;
@@ -525,11 +533,12 @@ void SdlRenderer::DrawText(const TextStyle& style, const Affine2& world, const R
         for (const OutlineSpec& spec : outlines) {
             const float graphicAlpha = spec.useGraphicAlpha ? style.color.a : 1.0f;
             const Color c = Multiply(spec.color, Color{1, 1, 1, tint.a * graphicAlpha});
+            // A small frame would shrink the outline below a pixel, where it vanishes.
+            const float distance = std::max(spec.distance, kMinOutlinePixels / scale);
             for (int i = 0; i < spec.number && label->mask != nullptr; ++i) {
                 const float angle = 2.0f * static_cast<float>(M_PI) * i / spec.number;
-                const RectF shifted{quad.x + spec.distance * std::cos(angle),
-                                    quad.y + spec.distance * std::sin(angle), quad.width,
-                                    quad.height};
+                const RectF shifted{quad.x + distance * std::cos(angle),
+                                    quad.y + distance * std::sin(angle), quad.width, quad.height};
                 DrawQuad(label->mask, world, shifted, {0, 0, 1, 1}, c, nullptr);
             }
         }

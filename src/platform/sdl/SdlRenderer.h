@@ -70,7 +70,7 @@ private:
         uint64_t lastFrame = 0;
     };
     using LabelKey =
-        std::tuple<std::string, float, uint32_t, int, int, bool, bool, float, int, int>;
+        std::tuple<std::string, float, uint32_t, int, int, bool, bool, float, int, int, uint32_t>;
 
     void DrawNode(Node& node);
     SDL_Texture* TextureOf(const Sprite& sprite);

@@ -1,6 +1,11 @@
 #include "platform/ui/TextLayout.h"
 
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/utext.h>
+
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace platform {
@@ -22,62 +27,152 @@ std::size_t Utf8Length(unsigned char lead) {
     return 1;
 }
 
-// A unit that is never split: a Latin word, one space, one other character, or a line break.
-struct Token {
-    std::string text;
-    std::size_t run = 0;
-    bool space = false;
-    bool newline = false;
-};
-
 bool IsWordByte(unsigned char c) {
     return c >= 0x21 && c < 0x80;
 }
 
-std::vector<Token> Tokenize(const std::vector<TextRun>& runs) {
-    std::vector<Token> tokens;
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        const std::string& s = runs[r].text;
-        std::size_t i = 0;
-        while (i < s.size()) {
-            const auto c = static_cast<unsigned char>(s[i]);
-            Token token{{}, r, c == ' ', c == '\n'};
-            if (IsWordByte(c)) {
-                std::size_t j = i;
-                while (j < s.size() && IsWordByte(static_cast<unsigned char>(s[j]))) {
-                    ++j;
-                }
-                token.text = s.substr(i, j - i);
-                i = j;
-            } else {
-                const std::size_t n = std::min(Utf8Length(c), s.size() - i);
-                token.text = s.substr(i, n);
-                i += n;
+// The width of a stretch of one style, measured piecewise: a stretch of Latin letters, digits
+// and signs at once, every other character (a space, kana, kanji, suit marks) on its own, the
+// widths added up.
+float MeasureStretch(std::string_view s, float size, const TextMetrics& metrics) {
+    float width = 0;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        std::size_t j = i;
+        if (IsWordByte(static_cast<unsigned char>(s[i]))) {
+            while (j < s.size() && IsWordByte(static_cast<unsigned char>(s[j]))) {
+                ++j;
             }
-            tokens.push_back(std::move(token));
+        } else {
+            j = i + std::min(Utf8Length(static_cast<unsigned char>(s[i])), s.size() - i);
         }
+        width += metrics.width(s.substr(i, j - i), size);
+        i = j;
     }
-    return tokens;
+    return width;
+}
+
+// ICU's break iterators are costly to make: each thread makes each kind once and keeps it.
+// Either may be missing when ICU has no data for it; the layout then breaks between
+// characters.
+icu::BreakIterator* LineBreaks() {
+    thread_local const std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        // Strict Japanese rules: small kana and the prolonged sound mark do not start a line.
+        std::unique_ptr<icu::BreakIterator> it(
+            icu::BreakIterator::createLineInstance(icu::Locale("ja@lb=strict"), status));
+        return U_SUCCESS(status) ? std::move(it) : nullptr;
+    }();
+    return iterator.get();
+}
+
+icu::BreakIterator* GraphemeBreaks() {
+    thread_local const std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> it(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        return U_SUCCESS(status) ? std::move(it) : nullptr;
+    }();
+    return iterator.get();
+}
+
+// The places in `text` where a line may end, as byte offsets after `begin`, ascending, the
+// last one `end`. Without an iterator: after every character.
+std::vector<std::size_t> Boundaries(icu::BreakIterator* iterator, const std::string& text,
+                                    std::size_t begin, std::size_t end) {
+    std::vector<std::size_t> out;
+    if (iterator != nullptr && end > begin) {
+        UErrorCode status = U_ZERO_ERROR;
+        UText* utext = utext_openUTF8(nullptr, text.data() + begin,
+                                      static_cast<int64_t>(end - begin), &status);
+        if (U_SUCCESS(status)) {
+            iterator->setText(utext, status);
+        }
+        utext_close(utext);  // the iterator keeps its own copy (over the same bytes)
+        if (U_SUCCESS(status)) {
+            for (int32_t p = iterator->following(0); p != icu::BreakIterator::DONE;
+                 p = iterator->next()) {
+                const std::size_t at = begin + static_cast<std::size_t>(p);
+                if (at > (out.empty() ? begin : out.back()) && at < end) {
+                    out.push_back(at);
+                }
+            }
+            out.push_back(end);
+            return out;
+        }
+        out.clear();
+    }
+    for (std::size_t i = begin; i < end;) {
+        i += std::min(Utf8Length(static_cast<unsigned char>(text[i])), end - i);
+        out.push_back(i);
+    }
+    return out;
 }
 
 class LineBuilder {
 public:
-    LineBuilder(const std::vector<TextRun>& runs, const TextMetrics& metrics)
-        : m_runs(runs), m_metrics(metrics) {}
+    LineBuilder(const std::vector<TextRun>& runs, const std::string& text,
+                const std::vector<std::size_t>& runStart, const TextMetrics& metrics)
+        : m_runs(runs), m_text(text), m_runStart(runStart), m_metrics(metrics) {}
 
-    float Width(const Token& t) const { return m_metrics.width(t.text, m_runs[t.run].size); }
+    // The run that holds the byte at `pos` (runs without text hold none).
+    std::size_t RunAt(std::size_t pos) const {
+        const auto it = std::upper_bound(m_runStart.begin(), m_runStart.end(), pos);
+        return static_cast<std::size_t>(it - m_runStart.begin()) - 1;
+    }
+    // The size of the text at `pos`: the height of a line with nothing on it that ends there.
+    float SizeAt(std::size_t pos) const {
+        return m_text.empty() ? m_runs.front().size
+                              : m_runs[RunAt(std::min(pos, m_text.size() - 1))].size;
+    }
 
-    void Add(const Token& t, float width) {
-        const TextRun& run = m_runs[t.run];
-        m_maxSize = std::max(m_maxSize, run.size);
-        if (!m_line.pieces.empty() && m_lastRun == t.run) {
-            m_line.pieces.back().text += t.text;
-            m_line.pieces.back().width += width;
-        } else {
-            m_line.pieces.push_back({t.text, run.color, run.size, m_line.width, width});
+    // A stretch of text in one run, with its width.
+    struct Part {
+        std::size_t run = 0;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        float width = 0;
+    };
+    using Parts = std::vector<Part>;
+
+    // text[begin, end) split where its style changes, each part measured.
+    Parts Measure(std::size_t begin, std::size_t end) const {
+        Parts parts;
+        while (begin < end) {
+            const std::size_t run = RunAt(begin);
+            const std::size_t stop = std::min(end, m_runStart[run] + m_runs[run].text.size());
+            parts.push_back({run, begin, stop,
+                             MeasureStretch(std::string_view(m_text.data() + begin, stop - begin),
+                                            m_runs[run].size, m_metrics)});
+            begin = stop;
         }
-        m_lastRun = t.run;
-        m_line.width += width;
+        return parts;
+    }
+
+    static float Width(const Parts& parts) {
+        float width = 0;
+        for (const Part& part : parts) {
+            width += part.width;
+        }
+        return width;
+    }
+
+    // Puts measured text at the end of the line.
+    void Add(const Parts& parts) {
+        for (const Part& part : parts) {
+            const TextRun& run = m_runs[part.run];
+            const std::string_view piece(m_text.data() + part.begin, part.end - part.begin);
+            m_maxSize = std::max(m_maxSize, run.size);
+            if (!m_line.pieces.empty() && m_lastRun == part.run) {
+                m_line.pieces.back().text += piece;
+                m_line.pieces.back().width += part.width;
+            } else {
+                m_line.pieces.push_back(
+                    {std::string(piece), run.color, run.size, m_line.width, part.width});
+            }
+            m_lastRun = part.run;
+            m_line.width += part.width;
+        }
     }
 
     float CurrentWidth() const { return m_line.width; }
@@ -93,10 +188,11 @@ public:
             if (n == last.text.size()) {
                 return;
             }
+            const float removed =
+                MeasureStretch(std::string_view(last.text).substr(n), last.size, m_metrics);
             last.text.resize(n);
-            const float w = m_metrics.width(last.text, last.size);
-            m_line.width -= last.width - w;
-            last.width = w;
+            last.width -= removed;
+            m_line.width -= removed;
             if (!last.text.empty()) {
                 return;
             }
@@ -119,6 +215,8 @@ public:
 
 private:
     const std::vector<TextRun>& m_runs;
+    const std::string& m_text;
+    const std::vector<std::size_t>& m_runStart;
     const TextMetrics& m_metrics;
     LayoutLine m_line;
     float m_maxSize = 0;
@@ -138,40 +236,80 @@ void Align(LayoutResult& result, float maxWidth, TextAlign align) {
     }
 }
 
+// Lays out text[begin, end), a paragraph without line breaks, onto `line` (ending the lines it
+// fills into `out`).
+void LayParagraph(const std::string& text, std::size_t begin, std::size_t end, float maxWidth,
+                  bool wrap, LineBuilder& line, LayoutResult& out) {
+    if (!wrap) {
+        line.Add(line.Measure(begin, end));
+        return;
+    }
+    const auto wrapLine = [&](std::size_t at) {
+        line.TrimTrailingSpaces();
+        line.EndLine(out, line.SizeAt(at));
+    };
+    std::size_t start = begin;
+    for (const std::size_t stop : Boundaries(LineBreaks(), text, begin, end)) {
+        // The unit [start, stop) is never split unless it is wider than a line; the spaces
+        // that end it may hang past the edge and are dropped where the line wraps.
+        std::size_t content = stop;
+        while (content > start && text[content - 1] == ' ') {
+            --content;
+        }
+        const LineBuilder::Parts word = line.Measure(start, content);
+        const float width = LineBuilder::Width(word);
+        if (!line.Empty() && line.CurrentWidth() + width > maxWidth) {
+            wrapLine(start);
+        }
+        if (width > maxWidth) {
+            // A word longer than a line: as many whole characters (grapheme clusters) on each
+            // line as fit, at least one.
+            std::size_t from = start;
+            for (const std::size_t g : Boundaries(GraphemeBreaks(), text, start, content)) {
+                const LineBuilder::Parts cluster = line.Measure(from, g);
+                if (!line.Empty() && line.CurrentWidth() + LineBuilder::Width(cluster) > maxWidth) {
+                    wrapLine(from);
+                }
+                line.Add(cluster);
+                from = g;
+            }
+        } else {
+            line.Add(word);
+        }
+        line.Add(line.Measure(content, stop));
+        start = stop;
+    }
+}
+
 }  // namespace
 
 LayoutResult TextLayout::Layout(const std::vector<TextRun>& runs, const TextMetrics& metrics,
                                 float maxWidth, bool wrap, TextAlign align) {
     LayoutResult result;
-    const float fallbackSize = runs.empty() ? 0.0f : runs.front().size;
     if (runs.empty()) {
         return result;
     }
-    const std::vector<Token> tokens = Tokenize(runs);
-    LineBuilder line(runs, metrics);
-    float lastSize = fallbackSize;
-    bool wrapped = false;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const Token& t = tokens[i];
-        lastSize = runs[t.run].size;
-        if (t.newline) {
-            line.TrimTrailingSpaces();
-            line.EndLine(result, lastSize);
-            wrapped = false;
-            continue;
-        }
-        const float w = line.Width(t);
-        if (wrap && !line.Empty() && line.CurrentWidth() + w > maxWidth && !t.space) {
-            line.TrimTrailingSpaces();
-            line.EndLine(result, lastSize);
-            wrapped = true;
-        }
-        if (t.space && line.Empty() && wrapped) {
-            continue;  // a wrapped line does not start with the space it broke at
-        }
-        line.Add(t, w);
+    std::string text;
+    std::vector<std::size_t> runStart;
+    runStart.reserve(runs.size());
+    for (const TextRun& run : runs) {
+        runStart.push_back(text.size());
+        text += run.text;
     }
-    line.EndLine(result, lastSize);
+    LineBuilder line(runs, text, runStart, metrics);
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t newline = text.find('\n', begin);
+        const std::size_t end = newline == std::string::npos ? text.size() : newline;
+        LayParagraph(text, begin, end, maxWidth, wrap, line, result);
+        if (newline == std::string::npos) {
+            break;
+        }
+        line.TrimTrailingSpaces();
+        line.EndLine(result, line.SizeAt(newline));
+        begin = newline + 1;
+    }
+    line.EndLine(result, line.SizeAt(text.size()));
     Align(result, maxWidth, align);
     return result;
 }

@@ -44,10 +44,15 @@ struct LayoutResult {
     float height = 0.0f;
 };
 
-// Breaks styled runs into lines: at '\n' always, and when wrapping is on, before a word that
-// would pass maxWidth. A word is a stretch of Latin letters; every other character (kana,
-// kanji, suit marks) may be broken before, so Japanese wraps without spaces. Spaces at the end
-// of a wrapped line are dropped. Alignment moves each line's pieces within maxWidth.
+// Breaks styled runs into lines: at '\n' always, and when wrapping is on, at the last place
+// before maxWidth where the Unicode line breaking rules (UAX #14, ICU's strict Japanese rules,
+// "ja@lb=strict") allow a break. Japanese wraps without spaces, but no line starts with closing
+// punctuation (。、」）), an iteration mark, a small kana or the prolonged sound mark, none ends
+// with an opening bracket, and Latin words and numbers stay whole. A unit wider than a line is
+// broken between grapheme clusters, so nothing passes maxWidth but a single cluster. The rules
+// see through style changes (a coloured bracket still sticks to its word). Spaces at the end of
+// a wrapped line are dropped. Widths are the metrics' widths of each Latin word and each other
+// character, added up. Alignment moves each line's pieces within maxWidth.
 class TextLayout {
 public:
     static LayoutResult Layout(const std::vector<TextRun>& runs, const TextMetrics& metrics,

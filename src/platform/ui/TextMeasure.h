@@ -9,8 +9,10 @@
 namespace platform {
 
 // Measures labels outside drawing (widgets that size themselves to their text, such as speech
-// bubbles). The window and off-screen backends install the real font metrics; without them a
-// fixed-pitch estimate is used (a character is one font size wide, Latin half of that).
+// bubbles and scroll contents). The window and off-screen backends install the metrics their
+// renderer lays labels out with (the real fonts at the canvas's current scale), so a label
+// measured here wraps and stacks as it is drawn; without them a fixed-pitch estimate is used
+// (a character is one font size wide, Latin half of that).
 class TextMeasure {
 public:
     static LayoutResult Layout(const TextStyle& style, float maxWidth);

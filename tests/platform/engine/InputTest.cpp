@@ -185,5 +185,39 @@ TEST_F(InputFixture, KeysAndTextArePerFrame) {
     EXPECT_TRUE(engine.quitRequested());
 }
 
+TEST_F(InputFixture, AHeldKeyStaysHeldAcrossFramesUntilReleased) {
+    driver.HoldKey(Key::L);
+    driver.StepFrames(1);
+    EXPECT_TRUE(Input::KeyDown(Key::L));
+    EXPECT_TRUE(Input::KeyHeld(Key::L));
+    driver.HoldKey(Key::L);  // a key repeat
+    driver.StepFrames(3);
+    EXPECT_FALSE(Input::KeyDown(Key::L));
+    EXPECT_TRUE(Input::KeyHeld(Key::L));
+    EXPECT_FALSE(Input::KeyHeld(Key::Enter));
+    driver.ReleaseKey(Key::L);
+    driver.StepFrames(1);
+    EXPECT_FALSE(Input::KeyHeld(Key::L));
+    // A press (down and up in one frame) is seen as pressed but not as held afterwards.
+    driver.PressKey(Key::L);
+    driver.StepFrames(1);
+    EXPECT_TRUE(Input::KeyDown(Key::L));
+    EXPECT_FALSE(Input::KeyHeld(Key::L));
+}
+
+TEST_F(InputFixture, APressByPathHoldsThePointerOnTheNodeUntilReleased) {
+    Node& a = Box(canvas, "A", {-100, 0}, {50, 50});
+    a.AddComponent<Receiver>(log);
+    EXPECT_FALSE(driver.Press("Canvas/Missing"));
+    ASSERT_TRUE(driver.Press("Canvas/A"));
+    driver.StepFrames(3);
+    EXPECT_TRUE(Input::PointerHeld());
+    EXPECT_EQ(Input::PressedNode(), &a);
+    driver.Release();
+    driver.StepFrames(1);
+    EXPECT_FALSE(Input::PointerHeld());
+    EXPECT_EQ(log, (Log{"A.down", "A.up", "A.click"}));
+}
+
 }  // namespace
 }  // namespace platform

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "platform/core/Utf16.h"
 #include "platform/ui/TextMeasure.h"
+#include "support/LineBreakRules.h"
 
 namespace platform {
 namespace {
@@ -27,34 +29,126 @@ TextMetrics FixedMetrics() {
     return m;
 }
 
-std::string LineText(const LayoutLine& line) {
-    std::string s;
-    for (const auto& p : line.pieces) {
-        s += p.text;
-    }
-    return s;
-}
-
 LayoutResult Lay(const std::string& markup, float width, bool wrap, TextAlign align) {
     return TextLayout::Layout(RichText::Parse(markup, Color{}, 10), FixedMetrics(), width, wrap,
                               align);
 }
 
-TEST(TextLayoutTest, JapaneseWrapsBetweenCharactersAndLatinBetweenWords) {
-    const auto jp = Lay("ナポレオンの勝利", 35, true, TextAlign::Left);
-    ASSERT_EQ(jp.lines.size(), 3u);
-    EXPECT_EQ(LineText(jp.lines[0]), "ナポレ");
-    EXPECT_EQ(LineText(jp.lines[2]), "勝利");
+// One wrapping case: the markup laid out at `width` (full-width characters 10 wide, Latin 5)
+// and the lines it must give.
+struct WrapCase {
+    const char* what;
+    std::string markup;
+    float width;
+    std::vector<std::string> lines;
+};
 
-    const auto latin = Lay("hello big world", 50, true, TextAlign::Left);
-    ASSERT_EQ(latin.lines.size(), 2u);
-    EXPECT_EQ(LineText(latin.lines[0]), "hello big");
-    EXPECT_EQ(LineText(latin.lines[1]), "world");
-    EXPECT_FLOAT_EQ(latin.lines[0].width, 45);
+const std::vector<WrapCase>& WrapCases() {
+    static const std::vector<WrapCase> cases = {
+        {"kana and kanji break anywhere", "ナポレオンの勝利", 35, {"ナポレ", "オンの", "勝利"}},
+        {"a full stop stays with the character before it",
+         "あいう。えお",
+         30,
+         {"あい", "う。え", "お"}},
+        {"so does a comma (the title's warning)",
+         "ナポレオンは、通信",
+         60,
+         {"ナポレオン", "は、通信"}},
+        {"closing brackets do not start a line",
+         "「連合軍」にわかれる",
+         40,
+         {"「連合", "軍」にわ", "かれる"}},
+        {"a closing parenthesis neither", "カード（台札）と", 40, {"カード", "（台札）", "と"}},
+        {"an opening bracket does not end a line", "あいう「え」", 40, {"あいう", "「え」"}},
+        {"small kana and the prolonged sound mark stay after their kana",
+         "ちょっとキャーって",
+         40,
+         {"ちょっと", "キャーっ", "て"}},
+        {"a small tsu too", "あいうえっと", 40, {"あいう", "えっと"}},
+        {"an iteration mark stays after its kanji", "あい人々", 30, {"あい", "人々"}},
+        {"a number stays whole", "価格は12345円", 40, {"価格は", "12345円"}},
+        {"a decimal with its percent sign too", "勝率は100.00%です", 60, {"勝率は", "100.00%です"}},
+        {"Latin breaks between words", "hello big world", 50, {"hello big", "world"}},
+        {"a Latin word after kana stays whole", "これはJokerです", 40, {"これは", "Jokerで", "す"}},
+        {"a word longer than the line is broken between characters",
+         "a verylongword",
+         30,
+         {"a", "verylo", "ngword"}},
+        {"a long word that starts on a filled line",
+         "あいsupercalifragilistic",
+         50,
+         {"あい", "supercalif", "ragilistic"}},
+        {"explicit line breaks stay", "あ\n\nいう。", 100, {"あ", "", "いう。"}},
+        {"tags do not open a break inside a word",
+         "あい<color=red>う</color>。え",
+         30,
+         {"あい", "う。え"}},
+    };
+    return cases;
+}
 
-    const auto longWord = Lay("a verylongword", 30, true, TextAlign::Left);
-    ASSERT_EQ(longWord.lines.size(), 2u);  // a word longer than the line stands alone
-    EXPECT_EQ(LineText(longWord.lines[1]), "verylongword");
+TEST(TextLayoutTest, WrapsByTheStrictJapaneseRules) {
+    for (const WrapCase& c : WrapCases()) {
+        SCOPED_TRACE(c.what);
+        const auto layout = Lay(c.markup, c.width, true, TextAlign::Left);
+        EXPECT_EQ(linebreak::LineTexts(layout), c.lines);
+        EXPECT_EQ(linebreak::Violations(layout, RichText::PlainText(c.markup), c.width),
+                  std::vector<std::string>{});
+        for (const auto& line : layout.lines) {
+            EXPECT_LE(line.width, c.width);
+        }
+    }
+}
+
+TEST(TextLayoutTest, TheWarningAndTheRulesTextNoLongerBreakBeforePunctuation) {
+    // The two places of issue 14: "、通信対戦を…" and "。ナポレオンは53枚…" began lines.
+    const std::string warning =
+        "他のプレイヤーのご迷惑になりますので、通信対戦を行っているときにアプリを終了させないでく"
+        "ださい。";
+    const std::string rules =
+        "ナポレオンが決まったら副官の指定を行います。ナポレオンは53枚のトランプの中から1枚を指定"
+        "し、そのカードを持っている人が強制的に副官になります。";
+    for (const std::string& text : {warning, rules}) {
+        for (float width = 60; width <= 400; width += 5) {
+            const auto layout = Lay(text, width, true, TextAlign::Left);
+            EXPECT_EQ(linebreak::Violations(layout, text, width), std::vector<std::string>{})
+                << width;
+        }
+    }
+}
+
+TEST(TextLayoutTest, ABreakInsideAColouredStretchKeepsItsPieces) {
+    const auto r = Lay("あいう<color=red>「え」</color>お", 40, true, TextAlign::Left);
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_EQ(linebreak::LineText(r.lines[0]), "あいう");
+    ASSERT_EQ(r.lines[1].pieces.size(), 2u);
+    EXPECT_EQ(r.lines[1].pieces[0].text, "「え」");
+    EXPECT_EQ(r.lines[1].pieces[0].color, (Color{1, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(r.lines[1].pieces[0].x, 0);
+    EXPECT_FLOAT_EQ(r.lines[1].pieces[1].x, 30);
+    EXPECT_EQ(r.lines[1].pieces[1].text, "お");
+}
+
+TEST(TextLayoutTest, WithoutWrappingOnlyLineBreaksEndLines) {
+    const auto r = Lay("あいう。えお\nかき", 20, false, TextAlign::Left);
+    EXPECT_EQ(linebreak::LineTexts(r), (std::vector<std::string>{"あいう。えお", "かき"}));
+}
+
+TEST(TextLayoutTest, NothingIsLostWhereverTheLineEnds) {
+    const std::string text =
+        "\"ナポレオン\"は絵札（各スートのA、K、Q、J、10）の計20枚を取り合うゲームです。"
+        "Joker請求が発生してもJokerを誰も出さないことがあります。";
+    for (float width = 5; width <= 300; width += 5) {
+        const auto layout = Lay(text, width, true, TextAlign::Left);
+        std::string joined;
+        for (const auto& line : linebreak::LineTexts(layout)) {
+            joined += line;
+        }
+        EXPECT_EQ(joined, text) << width;
+        for (const auto& line : layout.lines) {
+            EXPECT_LE(line.width, std::max(width, 10.0f)) << width;
+        }
+    }
 }
 
 TEST(TextLayoutTest, LineBreaksAndSizesSetLineHeights) {
@@ -78,8 +172,8 @@ TEST(TextLayoutTest, AlignmentMovesPiecesWithinTheWidth) {
 TEST(TextLayoutTest, WrappedLinesDropTheSpaceTheyBrokeAt) {
     const auto r = Lay("aaaa bbbb", 25, true, TextAlign::Right);
     ASSERT_EQ(r.lines.size(), 2u);
-    EXPECT_EQ(LineText(r.lines[0]), "aaaa");
-    EXPECT_EQ(LineText(r.lines[1]), "bbbb");
+    EXPECT_EQ(linebreak::LineText(r.lines[0]), "aaaa");
+    EXPECT_EQ(linebreak::LineText(r.lines[1]), "bbbb");
     EXPECT_FLOAT_EQ(r.lines[0].pieces[0].x, 5);
 }
 
