@@ -4,8 +4,6 @@
 
 #include "app/DemoScene.h"
 #include "app/WindowSize.h"
-#include "framework/sound/BGMManager.h"
-#include "framework/sound/SE2DManager.h"
 #include "framework/sound/SoundSynth.h"
 #include "phases/PhaseBuilder.h"
 #include "platform/core/Log.h"
@@ -86,10 +84,9 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(const DesktopAppOptions& options) {
     app->m_pSdl->DrawCardPictures();
     SoundSynth::RegisterAll();
     AddResidentHelpers(engine);
-    BGMManager::instance()->Setup();
-    SE2DManager::instance()->LoadAll();
 
-    // The boot scene sets up the records and the user's music, then moves on to the title.
+    // The boot scene sets up the managers (once: the sound managers are made there, and the
+    // title loads the effects), the records and the user's music, then moves on to the title.
     RegisterScenes(engine);
     engine.LoadScene(options.startScene);
     return app;

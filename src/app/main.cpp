@@ -9,6 +9,7 @@
 #include "app/WindowSize.h"
 #include "app/autoplay/AutoplayOptions.h"
 #include "app/autoplay/AutoplaySession.h"
+#include "framework/sound/SoundSynth.h"
 #include "phases/GameController.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "rules/NapoleonRule.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "napoleon: %s\n%s", error.c_str(), AutoplayOptions::Usage());
             return 2;
         }
+        // The effects the table plays, as the game has them; autoplay never plays a tune.
+        SoundSynth::RegisterEffects();
         return AutoplaySession::Run(*autoplay, &InstallOffscreenDrawing);
     }
     DesktopAppOptions options;
