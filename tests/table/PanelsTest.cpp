@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMeasure.h"
 #include "rules/Trump.h"
 #include "table/TableWidgetFixture.h"
 #include "table/UI_MyInfo.h"
@@ -220,6 +221,10 @@ TEST_F(MyPanelTest, LabelsButtonAndGauge) {
 
     int clicks = 0;
     m_pInfo->GetClickMenu().AddListener([&] { ++clicks; });
+    // Hidden until a phase can open the menu from it.
+    EXPECT_FALSE(Shown(Panel(), "Button"));
+    EXPECT_FALSE(m_driver.Tap("Canvas/Mine/SafeArea/Panel/Button"));
+    m_pInfo->SetButtonValid(true);
     ASSERT_TRUE(m_driver.Tap("Canvas/Mine/SafeArea/Panel/Button"));
     EXPECT_EQ(clicks, 1);
     m_pInfo->SetButtonValid(false);
@@ -230,6 +235,29 @@ TEST_F(MyPanelTest, LabelsButtonAndGauge) {
     EXPECT_FLOAT_EQ(Panel().Find("Time")->GetComponent<platform::Image>()->fill.amount, 1.0f);
     m_pInfo->SetBaseColor(UI_InfoBase::DEFAULT_COLOR);
     EXPECT_FLOAT_EQ(Panel().GetComponent<platform::Image>()->color.g, 0.78431374f);
+}
+
+TEST_F(MyPanelTest, TheNameKeepsItsRoleMarkOnOneLine) {
+    struct Case {
+        const char* name;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"あなた", false},
+        {"ユーザー　　　【<color=blue>ナ・副</color>】", true},
+        {"ＣＯＭ１　　　【<color=red>ナ・副</color>】", true},
+        {"ｎａｐｏｌｅ　【<color=red>連</color>】", false},
+    };
+    auto* name = Panel().Find("Name")->GetComponent<platform::Text>();
+    const float room = name->node().rect().LocalRect().width;
+    for (const Case& c : cases) {
+        m_pInfo->SetName(true, c.name);
+        EXPECT_EQ(name->text(), c.name);
+        const platform::LayoutResult layout = platform::TextMeasure::Layout(name->style, room);
+        EXPECT_EQ(layout.lines.size(), 1u) << c.name;
+        EXPECT_LE(layout.width, room) << c.name;
+        EXPECT_EQ(name->fontSize() < 22.0f, c.shrinks) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "services/ServiceSettings.h"
+
+namespace {
+
+struct LineCase {
+    const char* line;
+    const char* value;  // what explain-url holds afterwards ("" when refused)
+    const char* error;  // the refusal's error line, or none
+};
+
+// Every line is read on its own, as the single line of a file named "test.conf".
+const std::vector<LineCase> kLines = {
+    {"explain-url = https://example.org/rules#napoleon", "https://example.org/rules#napoleon",
+     nullptr},
+    {"explain-url=https://example.org/rules # the details page", "https://example.org/rules",
+     nullptr},
+    {"explain-url = https://example.org/a\t# tab before the comment", "https://example.org/a",
+     nullptr},
+    {"explain-url = \"https://example.org/a #b\"  # quoted", "https://example.org/a #b", nullptr},
+    {"explain-url = \"  spaced  \"", "  spaced  ", nullptr},
+    {"explain-url = \"\"", "", nullptr},
+    {"explain-url=#top", "#top", nullptr},
+    {"explain-url = # nothing but a comment", "", nullptr},
+    {"explain-url = https://example.org/crlf\r", "https://example.org/crlf", nullptr},
+    {"# explain-url = https://example.org/commented", "", nullptr},
+    {"   # indented comment", "", nullptr},
+    {"", "", nullptr},
+    {"explain-url https://example.org", "", "test.conf:1: 「=」のない行は不正"},
+    {"explian-url = https://example.org", "", "test.conf:1: キー「explian-url」は不正"},
+    {"explain-url = \"https://example.org", "", "test.conf:1: 閉じていない引用符は不正"},
+    {"explain-url = \"https://example.org\"x", "", "test.conf:1: 引用符の後の文字は不正"},
+    {"explain-url = \"https://example.org\" tail", "", "test.conf:1: 引用符の後の文字は不正"},
+    {"explain-url = a\x01"
+     "b",
+     "", "test.conf:1: 制御文字を含む値は不正"},
+};
+
+TEST(ServiceSettingsTest, EachKindOfLineIsReadOrRefusedWithItsReason) {
+    for (const LineCase& c : kLines) {
+        SCOPED_TRACE(c.line);
+        platform::LogCapture log;
+        std::istringstream in(c.line);
+        const ServiceSettings settings = ServiceSettings::Parse(in, "test.conf");
+        EXPECT_EQ(settings.m_strExplainURL, c.value);
+        const std::vector<std::string> expected =
+            c.error != nullptr ? std::vector<std::string>{c.error} : std::vector<std::string>{};
+        EXPECT_EQ(log.Errors(), expected);
+    }
+}
+
+TEST(ServiceSettingsTest, TooLongLinesAndValuesAreRefused) {
+    platform::LogCapture log;
+    const std::string longValue(ServiceSettings::MAX_VALUE_LENGTH + 1, 'a');
+    const std::string longLine =
+        "explain-url = x" + std::string(ServiceSettings::MAX_LINE_LENGTH, ' ') + "# padded";
+    std::istringstream in("explain-url = " + longValue + "\n" + longLine + "\n" +
+                          "explain-url = " + longValue.substr(1) + "\n");
+    const ServiceSettings settings = ServiceSettings::Parse(in, "test.conf");
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"test.conf:1: 長すぎる値は不正",
+                                                      "test.conf:2: 長すぎる行は不正"}));
+    EXPECT_EQ(settings.m_strExplainURL, longValue.substr(1));  // the longest allowed
+}
+
+// A refused line leaves the value of an earlier good line as it was.
+TEST(ServiceSettingsTest, ARefusedLineChangesNothing) {
+    platform::LogCapture log;
+    std::istringstream in(
+        "store-redirect-url = https://example.org/store#app\n"
+        "store-redirect-url = \"https://example.org/broken\n"
+        "banner-ios = \"ca-app # 1\"\n");
+    const ServiceSettings settings = ServiceSettings::Parse(in, "services.conf");
+    EXPECT_EQ(settings.m_strStoreRedirectURL, "https://example.org/store#app");
+    EXPECT_EQ(settings.m_strBannerIOS, "ca-app # 1");
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"services.conf:2: 閉じていない引用符は不正"});
+}
+
+}  // namespace
