@@ -119,7 +119,7 @@ NetworkManager& BuildNetworkManager(Node& root) {
 }
 
 void AddPlayerRows(Node& area, OnlineStartControl* c) {
-    Node& players = ScreenLayout::Panel(area, "Players", {480, 520}, {0, 150});
+    Node& players = ScreenLayout::Panel(area, "Players", {480, 520}, {0, 110});
     for (int32_t i = 0; i < UI_MatchPlayers::PLAYER_ROW_NUMBER; ++i) {
         Node& row = ScreenLayout::Panel(players, "Player" + std::to_string(i), {440, 60},
                                         {0, 220.0f - 70.0f * static_cast<float>(i)});
@@ -127,7 +127,7 @@ void AddPlayerRows(Node& area, OnlineStartControl* c) {
         ScreenLayout::AddText(row, "Text", "", {400, 56}, {0, 0}, 28).style.richText = false;
         row.SetActive(false);
     }
-    ScreenLayout::AddButton(players, "Start", "ゲーム開始", {300, 84}, {0, -170}, E_SE::DECIDE,
+    ScreenLayout::AddButton(players, "Start", "ゲーム開始", {300, 84}, {0, -150}, E_SE::DECIDE,
                             [c] { c->ClickStart(); });
 }
 

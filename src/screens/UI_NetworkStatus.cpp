@@ -2,6 +2,7 @@
 
 #include "platform/engine/Time.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Widgets.h"
 #include "screens/ScreenLayout.h"
 
 UI_NetworkStatus& UI_NetworkStatus::Build(platform::Node& node) {
@@ -11,6 +12,7 @@ UI_NetworkStatus& UI_NetworkStatus::Build(platform::Node& node) {
     platform::Node& back = area.AddChild("Back");
     back.rect().SetFixed({1.0f, 0.0f}, {44, 44}, {-34, 34});
     auto& ring = back.AddComponent<platform::Image>();
+    ring.sprite = platform::Widgets::RoundedSprite();
     ring.color = {0, 0, 0, 0.35f};
     ring.raycastTarget = false;
     platform::Node& image = back.AddChild("Image");

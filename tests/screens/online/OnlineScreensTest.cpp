@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +12,7 @@
 #include "online/SyncValueCodecs.h"
 #include "platform/engine/Input.h"
 #include "platform/room/RoomPropertiesExtensions.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -351,6 +356,77 @@ TEST_F(OnlineScreensTest, TheChatWindowShowsTheNewestLineFirstAndSendsWhatWasTyp
     TypeInto(Screens::PATH_CHAT_INPUT, "x");
     Tap(Screens::PATH_CHAT_SEND);
     EXPECT_EQ(sent.size(), 1u);
+}
+
+// Draws the online scenes off-screen into $NAPOLEON_SCREENSHOT_DIR (the pictures of
+// docs/screens); skipped when the variable is not set.
+class ScreenshotsOnlineTest : public OnlineScreensTest {
+protected:
+    void Shoot(const std::string& file) {
+        driver().StepSeconds(0.3);
+        bool saved = false;
+        m_pSdl->CaptureNextFrame((m_dir / file).string(), false, false,
+                                 [&saved](bool ok) { saved = ok; });
+        driver().StepFrames(1);
+        EXPECT_TRUE(saved) << file;
+    }
+    std::filesystem::path m_dir;
+    std::unique_ptr<platform::sdl::SdlPlatform> m_pSdl;
+};
+
+TEST_F(ScreenshotsOnlineTest, EveryOnlineScreen) {
+    const char* dir = std::getenv("NAPOLEON_SCREENSHOT_DIR");
+    if (dir == nullptr) {
+        GTEST_SKIP() << "NAPOLEON_SCREENSHOT_DIR is not set";
+    }
+    m_dir = dir;
+    std::filesystem::create_directories(m_dir);
+    platform::sdl::SdlOptions options;
+    options.headless = true;
+    m_pSdl = platform::sdl::SdlPlatform::Create(driver().engine(), options);
+    ASSERT_TRUE(m_pSdl);
+
+    CustomTypes::Register();
+    roomtest::Bot& host = BotInRoom("はなこ", "ナポレオン部屋", true);
+    RuleSetting rules;
+    rules.m_bYoromeki = true;
+    rules.m_bRequireJoker = true;
+    RoomPropertiesExtensions::Set<RuleSetting>(
+        host.m_Client, RoomPropertiesExtensions::KEY_OL_GameController_RuleSetting, rules);
+    BotInRoom("ゆう", "初心者歓迎", true);
+    roomtest::Bot& full = BotInRoom("owner", "満員", true);
+    for (int i = 0; i < 4; ++i) {
+        BotInRoom("guest" + std::to_string(i), "満員", false);
+    }
+    ASSERT_EQ(full.m_Client.CurrentRoom()->m_Players.size(), 5u);
+    User().SetPLAYER_NAME("たろう");
+    OpenLobby();
+    Shoot("matching.png");
+    Tap(Screens::PATH_MATCHING_HELP);
+    Shoot("matching-help.png");
+    Tap(Screens::PATH_MATCHING_RETURN);
+    Tap(Screens::PATH_MATCHING_JOIN);
+    ASSERT_TRUE(FramesUntil([&] { return ListedRooms().size() == 3; }));
+    Shoot("matching-join.png");
+    const std::vector<std::string> listed = ListedRooms();
+    const auto at = [&](const std::string& name) {
+        return static_cast<int>(std::find(listed.begin(), listed.end(), name) - listed.begin());
+    };
+    Tap(Room(at("満員")));
+    ASSERT_TRUE(DialogShows(JOIN_FAILED));
+    Shoot("matching-refused.png");
+    Tap(Screens::PATH_MATCHING_DIALOG_OK);
+    Tap(Room(at("ナポレオン部屋")));
+    ASSERT_TRUE(InWaitingRoom());
+    ASSERT_TRUE(FramesUntil([&] { return driver().IsActive(PlayerRow(1)); }));
+    ASSERT_TRUE(FramesUntil([&] {
+        return TextAt("Canvas/UI_MatchPlayers/SafeArea/Panel/Scroll/Content/Text") ==
+               OnlineStartControl::MakeRuleText(rules);
+    }));
+    Shoot("online-start.png");
+    host.m_Client.LeaveRoom();
+    ASSERT_TRUE(FramesUntil([&] { return driver().IsActive(Screens::PATH_ONLINE_START_RETURN); }));
+    Shoot("online-start-alone.png");
 }
 
 }  // namespace
