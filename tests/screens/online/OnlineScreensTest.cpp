@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "screens/CustomPropertiesView.h"
 #include "screens/MatchingControl.h"
 #include "screens/OnlineStartControl.h"
 #include "screens/Screens.h"
@@ -226,6 +227,21 @@ TEST_F(OnlineScreensTest, TheTopPageBackButtonEndsTheVisitAtTheMenu) {
     EXPECT_FALSE(Status() != E_DISCONNECT_STATUS::NUM);
 }
 
+TEST_F(OnlineScreensTest, AnUnansweredWaitEndsTheVisitWithTheStoredPhase) {
+    OpenLobby();
+    // A request that the service never answers: the page waits with the stored phase alone.
+    Online().SetONLINE_PHASE(E_ONLINE_PHASE::MATCH_JOINING);
+    Control()->phase.SetCURRENT(MatchingControl::E_PAGE::WAIT);
+    ASSERT_TRUE(FramesUntil([&] { return HasInfo("time over"); }, std::chrono::seconds(60)));
+    EXPECT_GT(Control()->m_fWaitingTime, MatchingControl::MAX_WAITING_TIME);
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_TRUE(FramesUntil([&] { return HasInfo("False:MATCH_JOININGから遷移した"); }));
+    ASSERT_TRUE(FramesUntil([&] { return Scene() == "Matching" && Control() != nullptr; }));
+    EXPECT_EQ(Online().ONLINE_PHASE(), E_ONLINE_PHASE::NUM);
+    ASSERT_EQ(EventsNamed("OnlineEndControl_EndNetwork").size(), 1u);
+    EXPECT_EQ(EventsNamed("OnlineEndControl_EndNetwork")[0].Reason(), "MATCH_JOINING");
+}
+
 TEST_F(OnlineScreensTest, TheWaitingRoomShowsThePlayersAndTheRoomsRules) {
     roomtest::Bot& host = BotInRoom("<color=red>ホスト", "待合室", true);
     // The rule setting travels as a custom type, known once registered.
@@ -251,6 +267,14 @@ TEST_F(OnlineScreensTest, TheWaitingRoomShowsThePlayersAndTheRoomsRules) {
         return TextAt("Canvas/UI_MatchPlayers/SafeArea/Panel/Scroll/Content/Text") ==
                OnlineStartControl::MakeRuleText(rules);
     }));
+
+    // The debug overlay's listing of the same room.
+    const std::string listing = CustomPropertiesView::MakeText(&Manager()->Client());
+    EXPECT_EQ(listing.rfind("ルームのプロパティは1個\nOLGC_RS:", 0), 0u) << listing;
+    EXPECT_NE(listing.find("じろう:2 Localのプロパティは0個\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("<color=red>ホスト:1 Masterのプロパティは0個\n"), std::string::npos)
+        << listing;
+    EXPECT_EQ(CustomPropertiesView::MakeText(nullptr), "ルームはnull\n\n");
 
     // Two humans: the start is possible and nobody can go back.
     auto* start = driver().GetComponent<platform::Image>(Screens::PATH_ONLINE_START_START);
