@@ -242,6 +242,27 @@ TEST_F(OnlineScreensTest, AnUnansweredWaitEndsTheVisitWithTheStoredPhase) {
     EXPECT_EQ(EventsNamed("OnlineEndControl_EndNetwork")[0].Reason(), "MATCH_JOINING");
 }
 
+TEST_F(OnlineScreensTest, FiveHumansStartByThemselvesOnce) {
+    BotInRoom("host", "五人", true);
+    for (int i = 0; i < 3; ++i) {
+        BotInRoom("guest" + std::to_string(i), "五人", false);
+    }
+    OpenLobby();
+    FindByTap("五人");
+    Tap(Room(0));
+    ASSERT_TRUE(InWaitingRoom());
+    ASSERT_TRUE(FramesUntil([&] { return driver().IsActive(PlayerRow(4)); }));
+    auto* control = driver().GetComponent<OnlineStartControl>("Canvas");
+    ASSERT_NE(control, nullptr);
+    EXPECT_FALSE(control->m_bStart);
+    ASSERT_TRUE(FramesUntil([&] { return control->m_bStart; }));
+    EXPECT_GE(driver().engine().frameClock().time, OnlineStartControl::AUTO_START_5PLAYER);
+    // Further presses, automatic or tapped, ask nothing more.
+    driver().StepSeconds(OnlineStartControl::AUTO_START_5PLAYER + 0.5);
+    ASSERT_TRUE(driver().Tap(Screens::PATH_ONLINE_START_START));
+    EXPECT_EQ(EventsNamed("OnlineStartControl_ClickStart").size(), 1u);
+}
+
 TEST_F(OnlineScreensTest, TheWaitingRoomShowsThePlayersAndTheRoomsRules) {
     roomtest::Bot& host = BotInRoom("<color=red>ホスト", "待合室", true);
     // The rule setting travels as a custom type, known once registered.
