@@ -34,7 +34,9 @@ protected:
     void Update() override;
 
 private:
-    // What the room's match controller knows; read from the room while there is none.
+    // What the room's match controller knows. While this scene holds no controller they read
+    // the room itself: its players in actor order, entry open while the room is open, the
+    // rules from its "OLGC_RS" property; a start request only goes to the log.
     std::vector<std::string> OnlinePlayerNames() const;
     bool IsEntryOpen() const;
     RuleSetting RoomRules() const;
