@@ -181,6 +181,16 @@ TEST_F(OnlineScreensTest, CreatingByNameOpensTheWaitingRoomOfANewListedRoom) {
     EXPECT_FALSE(driver().IsActive(PlayerRow(1)));
 }
 
+TEST_F(OnlineScreensTest, AnEmptyNameLetsTheServiceNameTheRoom) {
+    OpenLobby();
+    Tap(Screens::PATH_MATCHING_CREATE);
+    driver().GetComponent<platform::InputField>(Screens::PATH_MATCHING_CREATE_INPUT)->SetText("");
+    Tap(Screens::PATH_MATCHING_CREATE_BUTTON);
+    ASSERT_TRUE(InWaitingRoom());
+    EXPECT_FALSE(Manager()->Client().CurrentRoom()->m_strName.empty());
+    EXPECT_EQ(Online().CREATE_ROOM_NAME(), "");
+}
+
 TEST_F(OnlineScreensTest, RefusedRequestsShowTheirTextAndStayInTheLobby) {
     roomtest::Bot& owner = BotInRoom("owner", "満員", true);
     for (int i = 0; i < 4; ++i) {
