@@ -116,7 +116,9 @@ bool OL_GC_Declaration::IsAwaitingDeclare() const {
 
 bool OL_GC_Declaration::IsAcceptableDeclare(bool bDeclare, Trump::E_SUIT eSuit, int nNumber) const {
     if (!bDeclare) {
-        return eSuit == Trump::E_SUIT::NUM;
+        // A pass carries no contract; its suit and number only have to be in range.
+        return static_cast<int32_t>(eSuit) >= 0 && eSuit <= Trump::E_SUIT::NUM && nNumber >= 0 &&
+               nNumber <= NapoleonRule::MOST_DECLARE_CARD_NUMBER;
     }
     if (!Trump::IsValidSuit(eSuit) || nNumber < NapoleonRule::LEAST_DECLARE_CARD_NUMBER() ||
         nNumber > NapoleonRule::MOST_DECLARE_CARD_NUMBER) {

@@ -107,6 +107,12 @@ bool OL_GC_Trick::IsAcceptableCard(E_PLAYER ePlayer, int32_t nCardID) const {
     if (player == nullptr) {
         return true;
     }
+    // The master client's own seat has played its card on this table before sending it.
+    const S_TrickInfo& trick = gameinfo->m_sCurrentTrickInfo;
+    const int index = trick.GetIndex(ePlayer);
+    if (index >= 0 && index < trick.GetCurrentCardNumber()) {
+        return trick.GetCardID(index) == nCardID;
+    }
     const std::vector<int32_t> enabled = player->GetEnableUseCards();
     return std::find(enabled.begin(), enabled.end(), nCardID) != enabled.end();
 }

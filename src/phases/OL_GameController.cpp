@@ -119,8 +119,10 @@ void OL_GameController::OnDestroy() {
         m_pClient->RemoveCallbackTarget(*this);
         m_bCallbacks = false;
     }
-    for (OL_Player* player : m_OnlinePlayers) {
-        player->ForgetController();
+    for (OL_Player* player : node().engine().FindComponents<OL_Player>(true)) {
+        if (player->IsBoundTo(*this)) {
+            player->ForgetController();
+        }
     }
     m_OnlinePlayers.clear();
     if (m_gameinfo != nullptr && m_gameinfo->GetOLGC() == this) {

@@ -59,7 +59,7 @@ void OL_Player::Start() {
     _m_ePlayer.emplace(*client, m_nOwnerActor, Keys::KEY_OL_Player_E_PLAYER,
                        static_cast<uint8_t>(E_PLAYER::NUM), true);
     client->AddCallbackTarget(*this);
-    m_bRegistered = true;
+    m_pClient = client;
     StartTask(Join());
 }
 
@@ -75,18 +75,18 @@ platform::Task OL_Player::Join() {
 }
 
 void OL_Player::OnDestroy() {
-    if (m_bRegistered && m_OL_GC != nullptr && m_OL_GC->Client() != nullptr) {
-        m_OL_GC->Client()->RemoveCallbackTarget(*this);
+    if (m_pClient != nullptr) {
+        m_pClient->RemoveCallbackTarget(*this);
+        m_pClient = nullptr;
     }
-    m_bRegistered = false;
     if (m_OL_GC != nullptr) {
         m_OL_GC->RemoveOnlinePlayer(*this);
     }
 }
 
 OL_Player::~OL_Player() {
-    if (m_bRegistered && m_OL_GC != nullptr && m_OL_GC->Client() != nullptr) {
-        m_OL_GC->Client()->RemoveCallbackTarget(*this);
+    if (m_pClient != nullptr) {
+        m_pClient->RemoveCallbackTarget(*this);
     }
 }
 
@@ -257,6 +257,11 @@ void OL_Player::CmdChatRequest(const Args& args) {
 
 void OL_Player::CmdDeclareReset(const Args& args) {
     OL_GC_Declaration* declaration = m_OL_GC->m_OL_GC_Declaration;
+    // Every device's OK asks for the restart; the first one has started it.
+    if (args.empty() && m_OL_GC->Phase() < OL_GameController::E_PHASE::GC_Declaration) {
+        platform::Log::Info("CmdDeclareResetはもう受け付けた");
+        return;
+    }
     if (!args.empty() || declaration == nullptr || m_ePlayer() == E_PLAYER::NUM ||
         declaration->PHASE() != OL_GC_Declaration::E_PHASE::DEC_Reset) {
         Refuse("CmdDeclareReset");

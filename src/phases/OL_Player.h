@@ -128,7 +128,8 @@ private:
     int32_t m_nOwnerActor = 0;
     bool m_bMine = false;
     bool m_bAccepted = false;
-    bool m_bRegistered = false;
+    // The client this object listens to, once started.
+    platform::room::RoomClient* m_pClient = nullptr;
     std::optional<platform::room::SyncPlayerProperty<uint8_t>> _Phase;
     std::optional<platform::room::SyncPlayerPropertyByMasterClient<uint8_t>> _m_ePlayer;
 };
