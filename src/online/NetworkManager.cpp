@@ -37,9 +37,22 @@ SD_Online* OnlineRecord() {
 
 }  // namespace
 
+void NetworkManager::OverrideServer(const std::string& host, uint16_t port) {
+    s_ServerOverride = ServerAddress{host, port};
+}
+
+platform::room::RoomSettings NetworkManager::ConnectionSettings() {
+    platform::room::RoomSettings settings =
+        platform::room::RoomSettings::Load(platform::room::RoomSettings::DefaultFilePath());
+    if (s_ServerOverride) {
+        settings.m_strHost = s_ServerOverride->m_strHost;
+        settings.m_nPort = s_ServerOverride->m_nPort;
+    }
+    return settings;
+}
+
 NetworkManager::NetworkManager()
-    : m_pClient(std::make_unique<platform::room::RoomClient>(
-          platform::room::RoomSettings::Load(platform::room::RoomSettings::DefaultFilePath()))) {
+    : m_pClient(std::make_unique<platform::room::RoomClient>(ConnectionSettings())) {
     m_pClient->AddCallbackTarget(*this);
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/text/Defines.h"
@@ -53,6 +54,11 @@ public:
     // The manager of the current visit; none outside online play.
     static NetworkManager* instance() { return s_pInstance; }
     static bool IsNull() { return s_pInstance == nullptr; }
+    // A run told its server on the command line: host and port replace room.conf's for every
+    // manager made from now on (the rest of room.conf still applies).
+    static void OverrideServer(const std::string& host, uint16_t port);
+    // The settings a manager made now connects with.
+    static platform::room::RoomSettings ConnectionSettings();
 
     // Asks for the end of the connection; everything else happens when the room service
     // reports it (OnDisconnected).
@@ -123,6 +129,11 @@ private:
     platform::Task DestroyWhenDialogClosed();
 
     static inline NetworkManager* s_pInstance = nullptr;
+    struct ServerAddress {
+        std::string m_strHost;
+        uint16_t m_nPort = 0;
+    };
+    static inline std::optional<ServerAddress> s_ServerOverride;
 
     std::unique_ptr<platform::room::RoomClient> m_pClient;
     int m_nDispatchHook = 0;

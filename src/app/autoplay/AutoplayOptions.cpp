@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr std::size_t MAX_HOST_BYTES = 253;
+
 std::optional<int64_t> ParseInt(const std::string& text) {
     int64_t value = 0;
     const char* end = text.data() + text.size();
@@ -187,13 +189,145 @@ bool AutoplayOptions::IsRequested(const std::vector<std::string>& args) {
     return std::find(args.begin(), args.end(), "--autoplay") != args.end();
 }
 
+std::string OnlineAutoplayOptions::Server() const {
+    const bool v6 = m_strHost.find(':') != std::string::npos;
+    return (v6 ? "[" + m_strHost + "]" : m_strHost) + ":" + std::to_string(m_nPort);
+}
+
+bool AutoplayOptions::ParseServer(const std::string& text, std::string& strHost, uint16_t& nPort,
+                                  std::string& strError) {
+    std::string host;
+    std::string port;
+    if (!text.empty() && text.front() == '[') {
+        const std::size_t close = text.find(']');
+        if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':') {
+            strError = "bad server (HOST:PORT or [IPv6]:PORT): " + text;
+            return false;
+        }
+        host = text.substr(1, close - 1);
+        port = text.substr(close + 2);
+        if (host.empty() ||
+            host.find_first_not_of("0123456789abcdefABCDEF:.") != std::string::npos) {
+            strError = "bad IPv6 address in server: " + text;
+            return false;
+        }
+    } else {
+        const std::size_t colon = text.rfind(':');
+        if (colon == std::string::npos || text.find(':') != colon) {
+            strError = "bad server (HOST:PORT or [IPv6]:PORT): " + text;
+            return false;
+        }
+        host = text.substr(0, colon);
+        port = text.substr(colon + 1);
+        // A host name or an IPv4 address; nothing a resolver would take for something else.
+        if (host.empty() || host.size() > MAX_HOST_BYTES || host.front() == '-' ||
+            host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                   "0123456789.-") != std::string::npos) {
+            strError = "bad host in server: " + text;
+            return false;
+        }
+    }
+    const std::optional<int64_t> number = ParseInt(port);
+    if (!number || *number < 1 || *number > 65535) {
+        strError = "server port out of range (1..65535): " + text;
+        return false;
+    }
+    strHost = host;
+    nPort = static_cast<uint16_t>(*number);
+    return true;
+}
+
+namespace {
+
+bool CheckRoomName(const std::string& name, std::string& strError) {
+    if (name.empty() || name.size() > OnlineAutoplayOptions::MAX_ROOM_NAME_BYTES) {
+        strError = "a room name has 1.." +
+                   std::to_string(OnlineAutoplayOptions::MAX_ROOM_NAME_BYTES) + " bytes";
+        return false;
+    }
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            strError = "a room name has no control characters";
+            return false;
+        }
+    }
+    return true;
+}
+
+// What --online needs and what only --online may have.
+bool CheckOnline(const AutoplayOptions& options, bool bOnline, bool bServer, int nRoomOptions,
+                 bool bPlayers, std::string& strError) {
+    if (!bOnline) {
+        if (bServer || nRoomOptions > 0 || bPlayers) {
+            strError = "--server, --create, --join and --players need --online";
+            return false;
+        }
+        return true;
+    }
+    if (!bServer) {
+        strError = "--online needs --server HOST:PORT";
+        return false;
+    }
+    if (nRoomOptions != 1) {
+        strError = nRoomOptions == 0 ? "--online needs --create NAME or --join NAME"
+                                     : "--create and --join exclude each other (once each)";
+        return false;
+    }
+    if (!options.m_strScreenshotDir.empty()) {
+        strError = "--screenshots is for offline runs";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::string>& args,
                                                       std::string& strError) {
     AutoplayOptions options;
+    OnlineAutoplayOptions online;
+    bool bOnline = false;
+    bool bServer = false;
+    bool bPlayers = false;
+    int nRoomOptions = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string value;
         if (arg == "--headless" || arg == "--autoplay") {
+            continue;
+        }
+        if (arg == "--online") {
+            bOnline = true;
+            continue;
+        }
+        if (arg == "--server" || arg == "--create" || arg == "--join" || arg == "--players") {
+            if (!TakeValue(args, i, value)) {
+                strError = arg + " needs a value";
+                return std::nullopt;
+            }
+            if (arg == "--server") {
+                if (!ParseServer(value, online.m_strHost, online.m_nPort, strError)) {
+                    return std::nullopt;
+                }
+                bServer = true;
+            } else if (arg == "--players") {
+                const std::optional<int64_t> number = ParseInt(value);
+                if (!number || *number < OnlineAutoplayOptions::MIN_PLAYERS ||
+                    *number > OnlineAutoplayOptions::MAX_PLAYERS) {
+                    strError = "--players takes 2..5: " + value;
+                    return std::nullopt;
+                }
+                online.m_nPlayers = static_cast<int>(*number);
+                bPlayers = true;
+            } else {
+                if (!CheckRoomName(value, strError)) {
+                    strError = arg + ": " + strError;
+                    return std::nullopt;
+                }
+                online.m_strRoom = value;
+                online.m_bCreate = arg == "--create";
+                ++nRoomOptions;
+            }
             continue;
         }
         if (arg == "--matches" || arg == "--seed" || arg == "--record" || arg == "--rule" ||
@@ -236,6 +370,12 @@ std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::str
             }
             options.m_Rules.push_back(std::move(rule));
         }
+    }
+    if (!CheckOnline(options, bOnline, bServer, nRoomOptions, bPlayers, strError)) {
+        return std::nullopt;
+    }
+    if (bOnline) {
+        options.m_Online = online;
     }
     return options;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,9 +14,26 @@ struct RuleOverride {
     std::string m_strValue;
 };
 
+// Where an online run plays: the room server, the room and how many people the match waits for.
+struct OnlineAutoplayOptions {
+    static constexpr int MIN_PLAYERS = 2;
+    static constexpr int MAX_PLAYERS = 5;
+    // The room service refuses longer names; refusing them here says so before connecting.
+    static constexpr std::size_t MAX_ROOM_NAME_BYTES = 64;
+
+    std::string m_strHost;
+    uint16_t m_nPort = 0;
+    std::string m_strRoom;
+    bool m_bCreate = false;  // this device creates the room (and starts the match) or joins it
+    int m_nPlayers = MIN_PLAYERS;
+
+    std::string Server() const;
+};
+
 // The command line of an unattended run:
 //   --headless --autoplay --matches N [--seed S] [--record FILE] [--rule NAME=VALUE]...
 //   [--screenshots DIR]
+//   [--online --server HOST:PORT (--create NAME | --join NAME) [--players K]]
 struct AutoplayOptions {
     int m_nMatches = 1;
     std::optional<uint64_t> m_nSeed;
@@ -23,6 +41,7 @@ struct AutoplayOptions {
     // Where the pictures of the table's phases go ("": none).
     std::string m_strScreenshotDir;
     std::vector<RuleOverride> m_Rules;
+    std::optional<OnlineAutoplayOptions> m_Online;
 
     // True when the arguments ask for an autoplay run.
     static bool IsRequested(const std::vector<std::string>& args);
@@ -31,6 +50,10 @@ struct AutoplayOptions {
     static std::optional<AutoplayOptions> Parse(const std::vector<std::string>& args,
                                                 std::string& strError);
     static const char* Usage();
+    // "host:port" or "[v6 address]:port" with a port of 1..65535; the reason of a refusal goes
+    // to strError.
+    static bool ParseServer(const std::string& text, std::string& strHost, uint16_t& nPort,
+                            std::string& strError);
 };
 
 // The rules an override may name: least (11..13), yoromeki, useJoker, requireJoker (true or

@@ -1,15 +1,20 @@
 #include "app/autoplay/AutoplaySession.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "app/autoplay/AutoplayRunner.h"
 #include "app/autoplay/MatchRecord.h"
+#include "app/autoplay/OnlinePilot.h"
 #include "app/autoplay/PhaseShots.h"
 #include "match/VariableManager.h"
+#include "online/NetworkManager.h"
 #include "phases/PhaseBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -71,6 +76,61 @@ void PrintProgress(const AutoplaySummary& summary, int total) {
     }
 }
 
+// How long the waiting room may take to hand over to the table once everybody is in.
+constexpr std::chrono::seconds MATCH_START_TIME{60};
+// The lobby and the waiting room answer at the network's pace: there the clock follows the
+// wall clock at the window's frame rate, so the screens' own waits mean what they say.
+constexpr double LOBBY_FRAME_STEP = 1.0 / 60.0;
+
+// The lobby and the waiting room up to the start of the match; the exit code when the run ends
+// there, none when the match has started.
+std::optional<int> EnterOnlineMatch(platform::HeadlessDriver& driver,
+                                    const OnlineAutoplayOptions& online) {
+    driver.SetTurbo(false);
+    driver.SetStep(LOBBY_FRAME_STEP);
+    NetworkManager::OverrideServer(online.m_strHost, online.m_nPort);
+    OnlinePilot pilot(driver, online);
+    driver.LoadScene("Menu");
+    const auto begin = std::chrono::steady_clock::now();
+    std::optional<std::chrono::steady_clock::time_point> full;
+    int64_t frames = 0;
+    while (pilot.State() != OnlinePilot::E_STATE::STARTED) {
+        driver.StepFrames(1);
+        ++frames;
+        pilot.Step();
+        if (const std::string progress = pilot.TakeProgress(); !progress.empty()) {
+            std::fprintf(stdout, "%s\n", progress.c_str());
+            std::fflush(stdout);
+        }
+        if (pilot.State() == OnlinePilot::E_STATE::FAILED) {
+            std::fprintf(stderr, "napoleon: %s\n", pilot.Failure().c_str());
+            return 1;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (pilot.State() == OnlinePilot::E_STATE::WAITING_ROOM && !full) {
+            const NetworkManager* manager = NetworkManager::instance();
+            const auto* room = manager != nullptr ? manager->Client().CurrentRoom() : nullptr;
+            if (room != nullptr && static_cast<int>(room->m_Players.size()) >= online.m_nPlayers) {
+                full = now;
+            }
+        }
+        if (full && now - *full > MATCH_START_TIME) {
+            std::fprintf(stderr, "napoleon: the match did not start in room \"%s\"\n",
+                         online.m_strRoom.c_str());
+            return 1;
+        }
+        // Never ahead of the wall clock.
+        const auto due = begin + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(frames * LOBBY_FRAME_STEP));
+        if (due > now) {
+            std::this_thread::sleep_until(due);
+        }
+    }
+    driver.SetStep(AutoplaySession::FRAME_STEP);
+    driver.SetTurbo(true);
+    return std::nullopt;
+}
+
 }  // namespace
 
 void AutoplaySession::PrepareEngine(platform::HeadlessDriver& driver) {
@@ -118,6 +178,13 @@ int AutoplaySession::Run(const AutoplayOptions& options, const DrawingInstaller&
 
     MatchRecordWriter writer;
     if (!options.m_strRecordPath.empty() && !writer.Open(options.m_strRecordPath)) {
+        return 1;
+    }
+    if (options.m_Online) {
+        if (const std::optional<int> code = EnterOnlineMatch(driver, *options.m_Online)) {
+            return *code;
+        }
+        std::fprintf(stderr, "napoleon: this build cannot play the online table yet\n");
         return 1;
     }
     AutoplayRunner runner(driver);

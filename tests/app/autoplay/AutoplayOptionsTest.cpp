@@ -55,6 +55,101 @@ TEST(AutoplayOptionsTest, RefusesWhatItCannotUse) {
     }
 }
 
+TEST(AutoplayOptionsTest, ParsesAnOnlineRun) {
+    struct Case {
+        Args args;
+        std::string host;
+        uint16_t port;
+        std::string room;
+        bool create;
+        int players;
+    };
+    const std::vector<Case> cases = {
+        {{"--server", "127.0.0.1:7350", "--create", "room A"},
+         "127.0.0.1",
+         7350,
+         "room A",
+         true,
+         2},
+        {{"--join", "部屋", "--server", "game.example.org:1", "--players", "5"},
+         "game.example.org",
+         1,
+         "部屋",
+         false,
+         5},
+        {{"--server", "[::1]:65535", "--players", "3", "--join", "x"}, "::1", 65535, "x", false, 3},
+    };
+    for (const Case& c : cases) {
+        Args args = {"--headless", "--autoplay", "--online", "--matches", "2"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string error;
+        const auto options = AutoplayOptions::Parse(args, error);
+        ASSERT_TRUE(options) << error;
+        ASSERT_TRUE(options->m_Online);
+        const OnlineAutoplayOptions& online = *options->m_Online;
+        EXPECT_EQ(online.m_strHost, c.host);
+        EXPECT_EQ(online.m_nPort, c.port);
+        EXPECT_EQ(online.m_strRoom, c.room);
+        EXPECT_EQ(online.m_bCreate, c.create);
+        EXPECT_EQ(online.m_nPlayers, c.players);
+        EXPECT_EQ(options->m_nMatches, 2);
+    }
+    std::string error;
+    const auto offline = AutoplayOptions::Parse({"--autoplay", "--matches", "3"}, error);
+    ASSERT_TRUE(offline) << error;
+    EXPECT_FALSE(offline->m_Online);
+    OnlineAutoplayOptions v6;
+    v6.m_strHost = "::1";
+    v6.m_nPort = 80;
+    EXPECT_EQ(v6.Server(), "[::1]:80");
+}
+
+TEST(AutoplayOptionsTest, RefusesAnOnlineRunItCannotMake) {
+    const Args online = {"--autoplay", "--online"};
+    const std::vector<Args> bad = {
+        {"--server"},
+        {"--server", "127.0.0.1:7350"},
+        {"--create", "a"},
+        {"--join", "a", "--server", "127.0.0.1"},
+        {"--join", "a", "--server", "127.0.0.1:"},
+        {"--join", "a", "--server", ":7350"},
+        {"--join", "a", "--server", "127.0.0.1:0"},
+        {"--join", "a", "--server", "127.0.0.1:65536"},
+        {"--join", "a", "--server", "127.0.0.1:-1"},
+        {"--join", "a", "--server", "127.0.0.1:80x"},
+        {"--join", "a", "--server", "::1:7350"},
+        {"--join", "a", "--server", "[::1]7350"},
+        {"--join", "a", "--server", "[]:7350"},
+        {"--join", "a", "--server", "host name:7350"},
+        {"--join", "a", "--server", "-host:7350"},
+        {"--join", "a", "--server", "h:1", "--create", "b"},
+        {"--join", "a", "--server", "h:1", "--join", "b"},
+        {"--join", "", "--server", "h:1"},
+        {"--join", std::string(65, 'r'), "--server", "h:1"},
+        {"--join", "a\nb", "--server", "h:1"},
+        {"--join", "a", "--server", "h:1", "--players", "1"},
+        {"--join", "a", "--server", "h:1", "--players", "6"},
+        {"--join", "a", "--server", "h:1", "--players"},
+        {"--join", "a", "--server", "h:1", "--screenshots", "dir"},
+        {"--join"},
+    };
+    for (const Args& tail : bad) {
+        Args args = online;
+        args.insert(args.end(), tail.begin(), tail.end());
+        std::string error;
+        EXPECT_FALSE(AutoplayOptions::Parse(args, error)) << ::testing::PrintToString(tail);
+        EXPECT_FALSE(error.empty()) << ::testing::PrintToString(tail);
+    }
+    // What only an online run takes.
+    for (const Args& args : std::vector<Args>{{"--autoplay", "--server", "h:1"},
+                                              {"--autoplay", "--create", "a"},
+                                              {"--autoplay", "--players", "3"}}) {
+        std::string error;
+        EXPECT_FALSE(AutoplayOptions::Parse(args, error)) << args[1];
+        EXPECT_NE(error.find("--online"), std::string::npos) << error;
+    }
+}
+
 TEST(AutoplayOptionsTest, OverridesChangeTheUserRecordInMemoryOnly) {
     SD_User user;
     std::string error;
