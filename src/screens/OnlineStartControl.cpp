@@ -3,7 +3,14 @@
 #include "match/VariableManager.h"
 #include "online/NetworkManager.h"
 #include "online/SyncValueCodecs.h"
+#include "phases/OL_GC_Declaration.h"
+#include "phases/OL_GC_SelectAdjutantCard.h"
+#include "phases/OL_GC_SelectNapoleonHand.h"
+#include "phases/OL_GC_Trick.h"
+#include "phases/OL_GameController.h"
+#include "phases/OL_Player.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/room/RoomPropertiesExtensions.h"
 #include "rules/NapoleonRule.h"
@@ -40,10 +47,33 @@ void OnlineStartControl::Start() {
     if (UI_NetworkStatus::INSTANCE != nullptr) {
         UI_NetworkStatus::INSTANCE->Valid(true);
     }
-    if (NetworkManager* manager = NetworkManager::instance()) {
-        manager->Client().Instantiate(OnlinePlayerTemplate);
-    } else {
+    NetworkManager* manager = NetworkManager::instance();
+    if (manager == nullptr) {
         platform::Log::Error("NetworkManagerは無効");
+        return;
+    }
+    BuildMatchController(manager->Client());
+}
+
+void OnlineStartControl::BuildMatchController(platform::room::RoomClient& client) {
+    platform::Engine* engine = platform::Engine::Current();
+    if (engine == nullptr) {
+        return;
+    }
+    // Outside the scene's canvas: the controller and its synchronisers outlive the waiting room
+    // (they keep themselves across the load of the table).
+    platform::Node& root = engine->sceneRoot();
+    auto& olgc = root.AddChild("OL_GameController").AddComponent<OL_GameController>();
+    olgc.SetRoomClient(client);
+    auto& declaration = root.AddChild("OL_GC_Declaration").AddComponent<OL_GC_Declaration>();
+    auto& adjutant =
+        root.AddChild("OL_GC_SelectAdjutantCard").AddComponent<OL_GC_SelectAdjutantCard>();
+    auto& exchange =
+        root.AddChild("OL_GC_SelectNapoleonHand").AddComponent<OL_GC_SelectNapoleonHand>();
+    auto& trick = root.AddChild("OL_GC_Trick").AddComponent<OL_GC_Trick>();
+    olgc.SetSynchronisers(&declaration, &adjutant, &exchange, &trick);
+    if (!olgc.CreateMyOL_Player()) {
+        platform::Log::Error("OL_Playerを作成できない");
     }
 }
 
@@ -79,7 +109,26 @@ RuleSetting OnlineStartControl::RoomRules() const {
 }
 
 void OnlineStartControl::SendStartRequest() {
-    platform::Log::Info("CmdGameStartRequest");
+    if (OL_Player* mine = MyOnlinePlayer()) {
+        mine->Command("CmdGameStartRequest");
+    } else {
+        platform::Log::Error("自分のOL_Playerは無効");
+    }
+}
+
+OL_GameController* OnlineStartControl::MatchController() {
+    // Looked up, not kept: the end of the connection takes the controller away.
+    platform::Engine* engine = platform::Engine::Current();
+    if (engine == nullptr) {
+        return nullptr;
+    }
+    const std::vector<OL_GameController*> controllers = engine->FindComponents<OL_GameController>();
+    return controllers.empty() ? nullptr : controllers.front();
+}
+
+OL_Player* OnlineStartControl::MyOnlinePlayer() {
+    OL_GameController* olgc = MatchController();
+    return olgc != nullptr ? olgc->GetMyOL_Player() : nullptr;
 }
 
 bool OnlineStartControl::IsEnableStart() const {

@@ -6,7 +6,12 @@
 #include "online/RuleSetting.h"
 #include "screens/SceneControl.h"
 
+class OL_GameController;
+class OL_Player;
 class UI_MatchPlayers;
+namespace platform::room {
+class RoomClient;
+}
 
 // The waiting room: who is in the room, the room's rules, the start button (any human may
 // start once two are in; five start by themselves) and the way back to the lobby.
@@ -25,6 +30,9 @@ public:
     void ClickStart();
     void ClickReturn();
     bool IsEnableStart() const;
+    // The room's match controller that this scene built (none before, or once the connection
+    // has ended).
+    static OL_GameController* MatchController();
 
     // The rules as the room's rule setting gives them, one line each.
     static std::string MakeRuleText(const RuleSetting& rules);
@@ -41,6 +49,9 @@ private:
     bool IsEntryOpen() const;
     RuleSetting RoomRules() const;
     void SendStartRequest();
+    // The room's match controller with its four synchronisers, and this device's online player.
+    void BuildMatchController(platform::room::RoomClient& client);
+    static OL_Player* MyOnlinePlayer();
 
     void UpdateRows(const std::vector<std::string>& names);
 };

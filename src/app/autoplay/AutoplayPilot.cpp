@@ -62,6 +62,7 @@ void AutoplayPilot::Reset() {
     m_Discards.reset();
     m_nTrickTurn = -1;
     m_nCard = -1;
+    m_bRedealConfirmed = false;
 }
 
 bool AutoplayPilot::FindTable(Table& table) {
@@ -124,15 +125,21 @@ bool AutoplayPilot::DismissTutorialMessage(const Table& table) {
 
 bool AutoplayPilot::ConfirmRedeal(const Table& table, GC_Declaration& phase) {
     UI_OK_Button* box = table.uis->m_UI_OK_Button;
-    if (phase.PHASE() != GC_Declaration::E_PHASE::eReset_Wait || box == nullptr ||
-        !box->node().activeInHierarchy() || box->GetYesButton() == nullptr) {
+    if (phase.PHASE() != GC_Declaration::E_PHASE::eReset_Wait) {
+        m_bRedealConfirmed = false;
+        return false;
+    }
+    // Online the box stays up until the room deals again; one Yes is the user's answer.
+    if (m_bRedealConfirmed || box == nullptr || !box->node().activeInHierarchy() ||
+        box->GetYesButton() == nullptr) {
         return false;
     }
     if (m_OnRedeal) {
         m_OnRedeal(*table.gameInfo);
         m_OnRedeal = nullptr;  // once per table; the runner sets it again for the next
     }
-    return Tap(&box->GetYesButton()->node());
+    m_bRedealConfirmed = Tap(&box->GetYesButton()->node());
+    return m_bRedealConfirmed;
 }
 
 bool AutoplayPilot::Declare(const Table& table, GC_Declaration& phase) {

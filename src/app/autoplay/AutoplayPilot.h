@@ -73,4 +73,5 @@ private:
     std::optional<std::vector<int32_t>> m_Discards;
     int m_nTrickTurn = -1;
     int32_t m_nCard = -1;
+    bool m_bRedealConfirmed = false;
 };

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,15 +14,20 @@
 #include "app/autoplay/MatchRecord.h"
 #include "app/autoplay/OnlinePilot.h"
 #include "app/autoplay/PhaseShots.h"
+#include "match/GameInfo.h"
 #include "match/VariableManager.h"
 #include "online/NetworkManager.h"
+#include "phases/GameInfoHolder.h"
 #include "phases/PhaseBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/store/MemoryPreferencesStore.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/SqlitePreferencesStore.h"
+#include "save/SD_GameLog.h"
 #include "save/SaveDataManager.h"
 #include "screens/Screens.h"
 #include "tutorial/TutorialScenes.h"
@@ -41,6 +47,8 @@ public:
                 std::fprintf(stderr, "[ERROR] %.*s\n", size, line.data());
             } else if (level == platform::Log::Level::Warning) {
                 std::fprintf(stderr, "[WARN] %.*s\n", size, line.data());
+            } else if (m_bAllLines) {
+                std::fprintf(stderr, "[LOG] %.*s\n", size, line.data());
             }
         });
     }
@@ -51,6 +59,9 @@ public:
     int Count() const { return m_nErrors.load(); }
 
 private:
+    // NAPOLEON_AUTOPLAY_LOG=1 shows every line: what a device of an online room went through
+    // is otherwise hard to tell from the outside.
+    const bool m_bAllLines = std::getenv("NAPOLEON_AUTOPLAY_LOG") != nullptr;
     int m_nSink = -1;
     std::atomic<int> m_nErrors{0};
 };
@@ -90,7 +101,11 @@ std::optional<int> EnterOnlineMatch(platform::HeadlessDriver& driver,
     driver.SetStep(LOBBY_FRAME_STEP);
     NetworkManager::OverrideServer(online.m_strHost, online.m_nPort);
     OnlinePilot pilot(driver, online);
-    driver.LoadScene("Menu");
+    // The first visit starts at the menu; a later one comes from the last match's result screen.
+    const std::string& scene = driver.engine().activeSceneName();
+    if (scene != "Menu" && scene != "Result" && scene != "OnlineEnd") {
+        driver.LoadScene("Menu");
+    }
     const auto begin = std::chrono::steady_clock::now();
     std::optional<std::chrono::steady_clock::time_point> full;
     int64_t frames = 0;
@@ -129,6 +144,171 @@ std::optional<int> EnterOnlineMatch(platform::HeadlessDriver& driver,
     driver.SetStep(AutoplaySession::FRAME_STEP);
     driver.SetTurbo(true);
     return std::nullopt;
+}
+
+// The longest an online table may take on the wall clock (the other devices decide too).
+constexpr std::chrono::minutes TABLE_WALL_TIME{5};
+// The online table's frames per wall-clock second, each of FRAME_STEP.
+constexpr double TABLE_FRAMES_PER_SECOND = 300.0;
+
+// Online the table leaves by the end of the connection, which asks for the next scene from
+// inside the frame; late in that frame the table is still there, so that is where it is
+// recorded.
+class TableEndWatch : public platform::Component {
+public:
+    std::function<void()> m_OnLateUpdate;
+
+protected:
+    void LateUpdate() override {
+        if (m_OnLateUpdate) {
+            m_OnLateUpdate();
+        }
+    }
+    bool IdleThisFrame() const override { return true; }
+};
+
+GameInfo* TableInfo(platform::Engine& engine) {
+    for (GameInfoHolder* holder : engine.FindComponents<GameInfoHolder>(true)) {
+        if (!holder->node().IsDestroyed()) {
+            return &holder->Get();
+        }
+    }
+    return nullptr;
+}
+
+// Plays this device's seat of the online table that has just started, until the match has
+// ended here and the device has left the table; false (with the cause on stderr) when the
+// table ended otherwise. Each table (re-deals included) is one record line.
+bool PlayOnlineTable(platform::HeadlessDriver& driver, MatchRecordWriter& writer, uint64_t seed,
+                     int& nTables, AutoplaySummary& summary) {
+    AutoplayPilot pilot(driver);
+    auto record = [&](const GameInfo& gameInfo, bool bRedeal) {
+        ++nTables;
+        if (writer.IsOpen()) {
+            writer.Append(MatchRecord::ToJson(gameInfo, seed, nTables, bRedeal));
+        }
+    };
+    pilot.m_OnRedeal = [&](const GameInfo& gameInfo) {
+        ++summary.m_nRedeals;
+        record(gameInfo, true);
+    };
+    platform::Engine& engine = driver.engine();
+    bool bEnded = false;
+    platform::Node& watchNode = engine.CreateNode("AutoplayTableEndWatch");
+    watchNode.DontDestroyOnLoad();
+    auto& watch = watchNode.AddComponent<TableEndWatch>();
+    watch.m_OnLateUpdate = [&] {
+        if (bEnded || engine.activeSceneName() != "Main" || !engine.IsSceneChangePending()) {
+            return;
+        }
+        const GameInfo* gameInfo = TableInfo(engine);
+        if (gameInfo == nullptr || gameInfo->GetOldTrickInfos().size() != 10) {
+            return;
+        }
+        bEnded = true;
+        ++summary.m_nMatches;
+        if (gameInfo->IsNapoleonForceWin()) {
+            ++summary.m_nNapoleonForceWins;
+        }
+        record(*gameInfo, false);
+    };
+    const auto deadline = std::chrono::steady_clock::now() + TABLE_WALL_TIME;
+    uint64_t loads = 0;
+    const std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    std::weak_ptr<bool> token = alive;
+    engine.sceneLoaded().AddListener([&loads, token](const std::string&) {
+        if (!token.expired()) {
+            ++loads;
+        }
+    });
+    uint64_t seenLoads = 0;
+    bool bResult = false;
+    auto paced = std::chrono::steady_clock::now();
+    for (;;) {
+        if (loads != seenLoads) {
+            // A new deal is a new table scene: nothing of the last one may be looked at.
+            seenLoads = loads;
+            pilot.Reset();
+        }
+        const std::string scene = engine.activeSceneName();
+        if (scene != "Main") {
+            bResult = bEnded;
+            if (!bEnded) {
+                std::fprintf(stderr,
+                             "napoleon: the online table was left for \"%s\" before its end\n",
+                             scene.c_str());
+            }
+            break;
+        }
+        if (!pilot.Step()) {
+            driver.StepFrames(1);
+            ++summary.m_nFrames;
+        }
+        // Every frame may send: unpaced, a turbo table would run into the server's limit
+        // of messages per second.
+        paced += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(1.0 / TABLE_FRAMES_PER_SECOND));
+        const auto now = std::chrono::steady_clock::now();
+        if (paced > now) {
+            std::this_thread::sleep_until(paced);
+        } else if (now - paced > std::chrono::milliseconds(100)) {
+            paced = now;  // a slow frame is not made up for by a burst
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            std::fprintf(stderr, "napoleon: the online table did not end in %d minutes\n",
+                         static_cast<int>(TABLE_WALL_TIME.count()));
+            break;
+        }
+    }
+    watch.m_OnLateUpdate = nullptr;
+    watchNode.Destroy();
+    return bResult;
+}
+
+void PrintSummary(const AutoplaySummary& summary, uint64_t seed, int errors) {
+    const double rate =
+        summary.m_dWallSeconds > 0.0 ? summary.m_nMatches / summary.m_dWallSeconds : 0.0;
+    std::fprintf(stdout,
+                 "matches played: %d\nre-deals: %d\nNapoleon-force wins: %d\n"
+                 "matches per second: %.1f\nseed: %llu\nerror lines: %d\nframes: %lld\n",
+                 summary.m_nMatches, summary.m_nRedeals, summary.m_nNapoleonForceWins, rate,
+                 static_cast<unsigned long long>(seed), errors,
+                 static_cast<long long>(summary.m_nFrames));
+}
+
+// One visit to a room per match: the lobby, the waiting room, the table, and back through the
+// result screen and the menu for the next one.
+int RunOnline(platform::HeadlessDriver& driver, const AutoplayOptions& options,
+              MatchRecordWriter& writer, const ErrorCounter& errors) {
+    const OnlineAutoplayOptions& online = *options.m_Online;
+    // Only the master client's generator deals; the record names the seed this device was
+    // given, so that devices given the same one write the same lines.
+    const uint64_t seed = options.m_nSeed.value_or(0);
+    AutoplaySummary summary;
+    const auto wallStart = std::chrono::steady_clock::now();
+    int nTables = 0;
+    for (int match = 0; match < options.m_nMatches; ++match) {
+        if (const std::optional<int> code = EnterOnlineMatch(driver, online)) {
+            writer.Close();
+            return *code;
+        }
+        if (!PlayOnlineTable(driver, writer, seed, nTables, summary)) {
+            writer.Close();
+            return 1;
+        }
+        std::fprintf(stdout, "autoplay: %d/%d matches\n", summary.m_nMatches, options.m_nMatches);
+        std::fflush(stdout);
+    }
+    writer.Close();
+    summary.m_dWallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    PrintSummary(summary, seed, errors.Count());
+    // What the device's own statistics made of the run (each finished match once).
+    const SaveDataManager* records = SaveDataManager::instance();
+    const SD_GameLog* gameLog = records != nullptr ? records->GAME_LOG() : nullptr;
+    std::fprintf(stdout, "statistics: %d matches\n",
+                 gameLog != nullptr ? gameLog->PLAY_COUNT() : -1);
+    return errors.Count() == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -181,11 +361,7 @@ int AutoplaySession::Run(const AutoplayOptions& options, const DrawingInstaller&
         return 1;
     }
     if (options.m_Online) {
-        if (const std::optional<int> code = EnterOnlineMatch(driver, *options.m_Online)) {
-            return *code;
-        }
-        std::fprintf(stderr, "napoleon: this build cannot play the online table yet\n");
-        return 1;
+        return RunOnline(driver, options, writer, errors);
     }
     AutoplayRunner runner(driver);
     runner.SetRecord(writer.IsOpen() ? &writer : nullptr, seed);

@@ -2,12 +2,15 @@
 
 #include "online/MatchMake.h"
 #include "online/NetworkManager.h"
+#include "phases/OL_GameController.h"
+#include "phases/OL_Player.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/engine/Input.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "screens/MatchingControl.h"
+#include "screens/OnlineStartControl.h"
 #include "screens/Screens.h"
 
 namespace {
@@ -77,6 +80,8 @@ void OnlinePilot::Step() {
                 MoveTo(E_STATE::LOBBY, "");
             } else if (scene == "Menu") {
                 TapIfActive(Screens::PATH_MENU_ONLINE_GAME);
+            } else if (scene == "Result") {
+                TapIfActive(Screens::PATH_RESULT_MENU);
             }
             return;
         case E_STATE::LOBBY:
@@ -165,6 +170,15 @@ void OnlinePilot::StepLobby() {
     }
 }
 
+bool OnlinePilot::EveryoneIsIn() const {
+    // Each member's online player has reached the match controller here and waits: a start
+    // asked for before then would leave the late one out of the seats.
+    const OL_GameController* olgc = OnlineStartControl::MatchController();
+    return olgc != nullptr && olgc->GetMyOL_Player() != nullptr &&
+           static_cast<int>(olgc->GetPlayersListInOnlineStart().size()) >= m_Options.m_nPlayers &&
+           olgc->IsAllAt(OL_Player::E_PHASE::Wait);
+}
+
 void OnlinePilot::StepWaitingRoom() {
     const std::string& scene = m_driver.engine().activeSceneName();
     if (scene != "OnlineStart") {
@@ -190,7 +204,7 @@ void OnlinePilot::StepWaitingRoom() {
         m_strProgress = "online: " + std::to_string(people) + " of " +
                         std::to_string(m_Options.m_nPlayers) + " in the room";
     }
-    if (m_Options.m_bCreate && people >= m_Options.m_nPlayers) {
+    if (m_Options.m_bCreate && people >= m_Options.m_nPlayers && EveryoneIsIn()) {
         TapIfActive(Screens::PATH_ONLINE_START_START);
     }
 }

@@ -48,6 +48,7 @@ private:
     // The connection of this visit ended (refused, lost or never made).
     bool ConnectionEnded() const;
     bool DialogShows(const char* text) const;
+    bool EveryoneIsIn() const;
 
     platform::HeadlessDriver& m_driver;
     OnlineAutoplayOptions m_Options;
