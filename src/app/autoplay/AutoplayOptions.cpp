@@ -240,16 +240,23 @@ bool AutoplayOptions::ParseServer(const std::string& text, std::string& strHost,
 namespace {
 
 bool CheckRoomName(const std::string& name, std::string& strError) {
-    if (name.empty() || name.size() > OnlineAutoplayOptions::MAX_ROOM_NAME_BYTES) {
-        strError = "a room name has 1.." +
-                   std::to_string(OnlineAutoplayOptions::MAX_ROOM_NAME_BYTES) + " bytes";
-        return false;
-    }
+    std::size_t characters = 0;
     for (const char c : name) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
             strError = "a room name has no control characters";
             return false;
         }
+        if ((byte & 0xc0) != 0x80) {
+            ++characters;  // a UTF-8 sequence starts here
+        }
+    }
+    if (name.empty() || characters > OnlineAutoplayOptions::MAX_ROOM_NAME_CHARACTERS ||
+        name.size() > OnlineAutoplayOptions::MAX_ROOM_NAME_BYTES) {
+        strError = "a room name has 1.." +
+                   std::to_string(OnlineAutoplayOptions::MAX_ROOM_NAME_CHARACTERS) +
+                   " characters (the lobby's name field)";
+        return false;
     }
     return true;
 }

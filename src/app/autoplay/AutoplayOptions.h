@@ -18,7 +18,9 @@ struct RuleOverride {
 struct OnlineAutoplayOptions {
     static constexpr int MIN_PLAYERS = 2;
     static constexpr int MAX_PLAYERS = 5;
-    // The room service refuses longer names; refusing them here says so before connecting.
+    // The lobby's name field holds 16 characters, and the room service takes 64 bytes; a name
+    // refused here is refused before connecting.
+    static constexpr std::size_t MAX_ROOM_NAME_CHARACTERS = 16;
     static constexpr std::size_t MAX_ROOM_NAME_BYTES = 64;
 
     std::string m_strHost;

@@ -54,6 +54,9 @@ void OnlinePilot::TypeInto(const char* path, const std::string& text) {
     m_driver.PressKey(platform::Key::Enter);
     m_driver.StepFrames(1);
     m_bNameTyped = field->text() == text;
+    if (!m_bNameTyped) {
+        Fail("the lobby's name field does not take \"" + text + "\"");
+    }
 }
 
 bool OnlinePilot::ConnectionEnded() const {

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -28,6 +30,7 @@ using Clock = std::chrono::steady_clock;
 // Generous: the sanitizer build runs the programs several times slower on a loaded machine.
 constexpr auto START_LIMIT = 30s;
 constexpr auto RUN_LIMIT = 60s;
+constexpr auto MATCH_LIMIT = 240s;
 
 // A child process with its stdout and stderr read into memory. It is killed (by its pid) when
 // the test is done with it and still running.
@@ -198,7 +201,11 @@ uint16_t UnusedPort() {
 // The real room server on a port of its own choosing.
 class Server {
 public:
-    Server() : m_Process(NAPOLEON_ROOMSERVER_EXE, {"--port", "0"}) {
+    // The autoplay table plays far faster than people: more messages per second than the
+    // default limit allows a device.
+    Server()
+        : m_Process(NAPOLEON_ROOMSERVER_EXE,
+                    {"--port", "0", "--rate", "5000", "--rate-burst", "10000"}) {
         const auto listening =
             m_Process.WaitFor(std::regex(R"(listening on 127\.0\.0\.1:(\d+))"), START_LIMIT);
         if (listening) {
@@ -251,6 +258,107 @@ protected:
     }
     Server m_Server;
 };
+
+// The lines of a record file with the device's own seat taken out of each.
+std::vector<std::string> LinesWithoutMySeat(const std::filesystem::path& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    const std::regex mySeat(R"("mySeat":\d+,?)");
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(std::regex_replace(line, mySeat, ""));
+    }
+    return lines;
+}
+
+int MySeat(const std::string& line) {
+    std::smatch match;
+    return std::regex_search(line, match, std::regex(R"("mySeat":(\d+))")) ? std::stoi(match[1])
+                                                                           : -1;
+}
+
+struct MatchCase {
+    const char* name;
+    int players;
+    std::vector<std::string> creatorRules;  // --rule values of the creator
+    const char* rulesInRecord;              // a piece of every record line
+};
+
+class OnlineMatchTest : public OnlineAutoplayTest,
+                        public ::testing::WithParamInterface<MatchCase> {};
+
+// Every device plays the same match: the same lines, each device at a seat of its own, the
+// room's rules those of the creator, and each device's statistics count the match once.
+TEST_P(OnlineMatchTest, EveryDeviceRecordsTheSameMatch) {
+    const MatchCase& c = GetParam();
+    const std::string room = std::string("卓") + c.name;
+    auto args = [&](bool creator, const std::filesystem::path& record) {
+        std::vector<std::string> a = {"--online",
+                                      "--server",
+                                      m_Server.Address(),
+                                      creator ? "--create" : "--join",
+                                      room,
+                                      "--players",
+                                      std::to_string(c.players),
+                                      "--matches",
+                                      "1",
+                                      "--seed",
+                                      "11",
+                                      "--record",
+                                      record.string()};
+        if (creator) {
+            for (const std::string& rule : c.creatorRules) {
+                a.insert(a.end(), {"--rule", rule});
+            }
+        }
+        return a;
+    };
+    std::vector<std::unique_ptr<Device>> devices;
+    TempDir records;  // every device's record file, side by side
+    for (int i = 0; i < c.players; ++i) {
+        const auto record = records.Path() / ("device" + std::to_string(i) + ".jsonl");
+        devices.push_back(std::make_unique<Device>(args(i == 0, record)));
+        if (i == 0) {
+            ASSERT_TRUE(devices[0]->Process().WaitFor(std::regex("online: in room"), START_LIMIT))
+                << devices[0]->Process().Output();
+        }
+    }
+    for (const auto& device : devices) {
+        EXPECT_EQ(device->Process().WaitExit(MATCH_LIMIT), 0) << device->Process().Output();
+        EXPECT_NE(device->Process().Out().find("matches played: 1\n"), std::string::npos)
+            << device->Process().Output();
+        EXPECT_NE(device->Process().Out().find("statistics: 1 matches\n"), std::string::npos)
+            << device->Process().Output();
+    }
+    const std::vector<std::string> first = LinesWithoutMySeat(records.Path() / "device0.jsonl");
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first.back().find("\"redeal\":false"), std::string::npos) << first.back();
+    for (const std::string& line : first) {
+        EXPECT_NE(line.find(c.rulesInRecord), std::string::npos) << line;
+    }
+    std::map<int, int> seats;
+    for (int i = 0; i < c.players; ++i) {
+        const auto path = records.Path() / ("device" + std::to_string(i) + ".jsonl");
+        EXPECT_EQ(LinesWithoutMySeat(path), first) << "device " << i;
+        std::ifstream in(path);
+        std::string line;
+        std::getline(in, line);
+        ++seats[MySeat(line)];
+    }
+    EXPECT_EQ(seats.size(), static_cast<std::size_t>(c.players));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RoomsOf, OnlineMatchTest,
+    ::testing::Values(
+        MatchCase{"Two", 2, {}, R"("rules":{"least":13,)"},
+        MatchCase{"Three", 3, {}, R"("rules":{"least":13,)"},
+        MatchCase{"Five", 5, {}, R"("rules":{"least":13,)"},
+        MatchCase{
+            "HouseRules",
+            3,
+            {"least=12", "useJoker=false", "allPass=FirstMust", "same2=NONE"},
+            R"("rules":{"least":12,"yoromeki":false,"useJoker":false,"requireJoker":false,"same2":"NONE","allPass":"FirstMust",)"}),
+    [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
 
 TEST(OnlineAutoplayOptionsTest, BadOnlineOptionsAreRefusedWithTheUsage) {
     const std::vector<std::vector<std::string>> bad = {
