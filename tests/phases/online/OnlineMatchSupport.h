@@ -66,7 +66,10 @@ public:
     MatchLog m_Log;
 
 protected:
-    void Start() override { StartTask(Run()); }
+    void Start() override {
+        node().DontDestroyOnLoad();
+        StartTask(Run());
+    }
 
 private:
     platform::Task Run();
@@ -192,6 +195,7 @@ protected:
     bool FramesUntil(const std::function<bool()>& done,
                      std::chrono::milliseconds limit = std::chrono::milliseconds(30000)) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
+        int idle = 0;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
@@ -201,8 +205,12 @@ protected:
             for (const auto& device : m_Devices) {
                 pending = pending || device->Client().PendingCount() > 0;
             }
-            if (!pending) {
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            // Idle frames give the network threads a moment, without making long virtual waits
+            // (a thinking time runs 1200 frames) slow in wall-clock time.
+            if (!pending && ++idle % 8 == 0) {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            } else if (!pending) {
+                std::this_thread::yield();
             }
         }
         return true;
