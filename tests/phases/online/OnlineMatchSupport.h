@@ -60,6 +60,13 @@ public:
     // out of range, of the wrong shape. The master client must refuse every one.
     bool m_bHostile = false;
     int m_nForged = 0;
+    // From the second trick on, the device's own card turn waits here and never plays.
+    bool m_bHoldOwnCard = false;
+    bool m_bHolding = false;
+    // From the second trick on, the device stops after showing a card of this seat, until
+    // the test sets it back to NUM.
+    E_PLAYER m_eHoldAfterCardOf = E_PLAYER::NUM;
+    bool m_bHeldAfter = false;
     int m_nDealsStarted = 0;
     int m_nResets = 0;
     bool m_bFinished = false;
@@ -89,6 +96,8 @@ private:
     OL_Player* Mine() const;
     E_PLAYER MySeat() const;
     Player& Seat(E_PLAYER ePlayer) { return m_Players[static_cast<std::size_t>(ePlayer)]; }
+    // The room restarted the match (another device asked first): this deal is over.
+    bool Restarting() const;
 
     std::unique_ptr<GameInfo> m_pInfo;
     std::array<Player, 5> m_Players;
@@ -290,6 +299,12 @@ protected:
                     " decl=" + std::to_string(device->m_pDeclaration->GetSyncListDeclareCount()) +
                     " op=" + NameOf(device->m_pDeclaration->m_eOperator()) +
                     " cards=" + std::to_string(device->m_pTrick->GetSyncUseCardCount()) +
+                    " ptw=" + NameOf(device->m_pTrick->m_ePreviousTrickWinner()) +
+                    " top=" + NameOf(device->m_pTrick->m_eOperator()) +
+                    " ai=" + std::to_string(device->m_pTrick->ExecuteAI()) +
+                    " exec=" + std::to_string(device->m_pTrick->IsExec()) +
+                    " awaiting=" + std::to_string(device->m_pTrick->IsAwaitingCard()) +
+                    " ready=" + std::to_string(device->m_pOLGC->IsMasterClientReady()) +
                     (device->Client().IsMasterClient() ? " master" : "") + " players=";
             for (const OL_Player* player : device->m_pOLGC->GetPlayersList()) {
                 text += NameOf(player->m_ePlayer()) + ":" + NameOf(player->Phase()) + " ";
