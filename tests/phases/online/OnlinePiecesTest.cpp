@@ -132,3 +132,28 @@ TEST_F(OnlinePiecesTest, AChatLineReachesEveryDeviceCutToThirtyUnits) {
 
 }  // namespace
 }  // namespace olmatch
+
+namespace olmatch {
+namespace {
+
+// An online player made after the start is refused: no device lists it, and its owner is
+// told (and would leave the room).
+TEST_F(OnlinePiecesTest, AnOnlinePlayerMadeAfterTheStartIsRefused) {
+    AddDevice("親");
+    Device& late = AddDevice("遅刻");
+    EnterWaitingRoom();
+    late.Mine()->Command("CmdGameStartRequest");
+    ASSERT_TRUE(FramesUntil([&] { return late.m_pOLGC->Phase() >= E_OLGC::CHANGE_MAIN_SCENE; }));
+    ASSERT_TRUE(late.m_pOLGC->CreateMyOL_Player());
+    ASSERT_TRUE(FramesUntil([&] {
+        const std::vector<std::string> infos = m_Log.Infos();
+        return std::count(infos.begin(), infos.end(), "プレイヤーの参加は拒否された。") == 1;
+    }));
+    m_pDriver->StepFrames(90);
+    for (const auto& device : m_Devices) {
+        EXPECT_EQ(device->m_pOLGC->GetPlayersList().size(), 2u) << device->m_strName;
+    }
+}
+
+}  // namespace
+}  // namespace olmatch
