@@ -1,4 +1,6 @@
+#include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/Button.h"
@@ -258,6 +260,41 @@ TEST_F(MyPanelTest, TheNameKeepsItsRoleMarkOnOneLine) {
         EXPECT_LE(layout.width, room) << c.name;
         EXPECT_EQ(name->fontSize() < 22.0f, c.shrinks) << c.name;
     }
+}
+
+// The window's fonts come in whole pixel sizes, so a label's width does not shrink in step with
+// its size: one proportional step, rounded up to the next pixel, leaves the text too wide.
+TEST_F(MyPanelTest, TheNameFitsWithFontsOfWholePixelSizes) {
+    platform::TextMeasure::SetMetrics([] {
+        platform::TextMetrics metrics;
+        metrics.width = [](std::string_view text, float size) {
+            float units = 0;
+            for (const char c : text) {
+                const auto byte = static_cast<unsigned char>(c);
+                if (byte < 0x80) {
+                    units += 0.5f;
+                } else if ((byte & 0xC0) != 0x80) {
+                    units += 1.0f;
+                }
+            }
+            return units * static_cast<float>(std::lround(size));
+        };
+        metrics.lineHeight = [](float size) {
+            return static_cast<float>(std::lround(size)) * 1.2f;
+        };
+        return metrics;
+    });
+    auto* name = Panel().Find("Name")->GetComponent<platform::Text>();
+    const float room = name->node().rect().LocalRect().width;
+    for (const char* text : {"ユーザー1　　　　【<color=blue>ナ・副</color>】",
+                             "あなた1　　　【<color=red>ナ・副</color>】",
+                             "ＣＯＭ１　　　　【<color=red>ナ・副</color>】"}) {
+        m_pInfo->SetName(true, text);
+        const platform::LayoutResult layout = platform::TextMeasure::Layout(name->style, room);
+        EXPECT_EQ(layout.lines.size(), 1u) << text;
+        EXPECT_LE(layout.width, room) << text << " at " << name->fontSize();
+    }
+    platform::TextMeasure::SetMetrics({});
 }
 
 }  // namespace
