@@ -8,6 +8,7 @@
 #include "framework/text/Defines.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/services/DeviceServices.h"
 
 namespace {
 
@@ -151,6 +152,19 @@ const ServiceSettings& ServiceSettings::Current() {
 }
 
 void ServiceSettings::Install(ServiceSettings settings) {
+    // The links are shown only when they are set, so one that no browser would open is set
+    // aside here rather than left on a button or a shared text that leads nowhere.
+    for (const auto& [key, field] :
+         {std::pair{"store-redirect-url", &ServiceSettings::m_strStoreRedirectURL},
+          std::pair{"explain-url", &ServiceSettings::m_strExplainURL},
+          std::pair{"tweet-intent-url", &ServiceSettings::m_strTweetIntentURL}}) {
+        std::string& address = settings.*field;
+        if (!address.empty() && !platform::DeviceServices::IsWebAddress(address)) {
+            platform::Log::Error(std::string(key) + "「" + address +
+                                 "」はウェブアドレスでないので使わない");
+            address.clear();
+        }
+    }
     Defines::General::SetStoreRedirectURL(settings.m_strStoreRedirectURL);
     Installed() = std::move(settings);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/text/Defines.h"
 #include "platform/core/Log.h"
 #include "services/ServiceSettings.h"
 
@@ -79,6 +80,42 @@ TEST(ServiceSettingsTest, ARefusedLineChangesNothing) {
     EXPECT_EQ(settings.m_strStoreRedirectURL, "https://example.org/store#app");
     EXPECT_EQ(settings.m_strBannerIOS, "ca-app # 1");
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"services.conf:2: 閉じていない引用符は不正"});
+}
+
+// An address that no browser opens would make a details button or a share line that leads
+// nowhere: it is set aside when the settings are put to use, as if it were not configured.
+TEST(ServiceSettingsTest, OnlyWebAddressesAreInstalledAsLinks) {
+    struct Case {
+        const char* address;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"https://example.org/rules#napoleon", true},
+        {"http://example.org", true},
+        {"www.example.org/rules", false},
+        {"https://example.org/a #b", false},
+        {"#top", false},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        platform::LogCapture log;
+        ServiceSettings settings;
+        settings.m_strExplainURL = c.address;
+        settings.m_strStoreRedirectURL = c.address;
+        settings.m_strTweetIntentURL = c.address;
+        settings.m_strBannerIOS = "ca-app # 1";  // not an address: taken as it stands
+        ServiceSettings::Install(settings);
+        const std::string expected = c.kept ? c.address : "";
+        EXPECT_EQ(ServiceSettings::Current().m_strExplainURL, expected);
+        EXPECT_EQ(ServiceSettings::Current().m_strStoreRedirectURL, expected);
+        EXPECT_EQ(ServiceSettings::Current().m_strTweetIntentURL, expected);
+        EXPECT_EQ(Defines::General::GetStoreRedirectURL(), expected);
+        EXPECT_EQ(ServiceSettings::Current().m_strBannerIOS, "ca-app # 1");
+        EXPECT_EQ(log.Errors().size(), c.kept ? 0u : 3u);
+    }
+    ServiceSettings::Install({});
 }
 
 }  // namespace
