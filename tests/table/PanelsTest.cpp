@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -265,9 +266,11 @@ TEST_F(MyPanelTest, TheNameKeepsItsRoleMarkOnOneLine) {
 // The window's fonts come in whole pixel sizes, so a label's width does not shrink in step with
 // its size: one proportional step, rounded up to the next pixel, leaves the text too wide.
 TEST_F(MyPanelTest, TheNameFitsWithFontsOfWholePixelSizes) {
+    // Pixels at the canvas's scale, as the window's renderer lays labels out.
     platform::TextMeasure::SetMetrics([] {
+        const float scale = platform::Screen::CanvasScale();
         platform::TextMetrics metrics;
-        metrics.width = [](std::string_view text, float size) {
+        metrics.width = [scale](std::string_view text, float size) {
             float units = 0;
             for (const char c : text) {
                 const auto byte = static_cast<unsigned char>(c);
@@ -277,7 +280,7 @@ TEST_F(MyPanelTest, TheNameFitsWithFontsOfWholePixelSizes) {
                     units += 1.0f;
                 }
             }
-            return units * static_cast<float>(std::lround(size));
+            return units * static_cast<float>(std::lround(size * scale)) / scale;
         };
         metrics.lineHeight = [](float size) {
             return static_cast<float>(std::lround(size)) * 1.2f;
@@ -294,6 +297,16 @@ TEST_F(MyPanelTest, TheNameFitsWithFontsOfWholePixelSizes) {
         EXPECT_EQ(layout.lines.size(), 1u) << text;
         EXPECT_LE(layout.width, room) << text << " at " << name->fontSize();
     }
+    // A window made smaller lays the name out in other pixel sizes: it is fitted again.
+    m_pInfo->SetName(true, "ユーザー1　　　【<color=blue>ナ・副</color>】");
+    m_driver.engine().SetScreenSize(270, 480);
+    Frames(1);
+    const platform::LayoutResult small = platform::TextMeasure::Layout(name->style, room);
+    EXPECT_LE(small.width, room) << "at " << name->fontSize();
+    m_driver.engine().SetScreenSize(540, 960);
+    Frames(1);
+    EXPECT_LE(platform::TextMeasure::Layout(name->style, room).width, room);
+    EXPECT_EQ(name->text(), "ユーザー1　　　【<color=blue>ナ・副</color>】");
     platform::TextMeasure::SetMetrics({});
 }
 
