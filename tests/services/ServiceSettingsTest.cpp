@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,42 @@ TEST(ServiceSettingsTest, OnlyWebAddressesAreInstalledAsLinks) {
         EXPECT_EQ(log.Errors().size(), c.kept ? 0u : 3u);
     }
     ServiceSettings::Install({});
+}
+
+// A stream that never ends a line (a settings file linked to a device, a damaged file): the
+// bytes it has served are counted.
+class EndlessBuffer : public std::streambuf {
+public:
+    explicit EndlessBuffer(std::string head) : m_head(std::move(head)) {}
+    std::size_t served() const { return m_nServed; }
+
+protected:
+    int_type underflow() override {
+        for (std::size_t i = 0; i < m_buffer.size(); ++i) {
+            const std::size_t n = m_nServed + i;
+            m_buffer[i] = n < m_head.size() ? m_head[n] : 'x';
+        }
+        m_nServed += m_buffer.size();
+        setg(m_buffer.data(), m_buffer.data(), m_buffer.data() + m_buffer.size());
+        return traits_type::to_int_type(m_buffer[0]);
+    }
+
+private:
+    std::string m_head;
+    std::array<char, 4096> m_buffer{};
+    std::size_t m_nServed = 0;
+};
+
+TEST(ServiceSettingsTest, AFileThatNeverEndsIsReadOnlyUpToItsLimit) {
+    platform::LogCapture log;
+    EndlessBuffer endless("explain-url = https://example.org/rules\nbanner-ios = ca-app");
+    std::istream in(&endless);
+    const ServiceSettings settings = ServiceSettings::Parse(in, "services.conf");
+    EXPECT_LE(endless.served(), ServiceSettings::MAX_FILE_LENGTH + 4096);
+    EXPECT_EQ(settings.m_strExplainURL, "https://example.org/rules");
+    EXPECT_EQ(settings.m_strBannerIOS, "");  // its line is cut off: not taken half
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>{"services.conf:2: 長すぎるファイルの残りは不正"});
 }
 
 }  // namespace
