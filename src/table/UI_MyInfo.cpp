@@ -116,6 +116,12 @@ void UI_MyInfo::FitName() {
     m_fNameScale = platform::Screen::CanvasScale();
 }
 
+bool UI_MyInfo::IdleThisFrame() const {
+    // The scale changes with the screen, not with the clock: skipped frames change nothing.
+    return m_pName == nullptr || m_strName.empty() ||
+           platform::Screen::CanvasScale() == m_fNameScale;
+}
+
 void UI_MyInfo::Update() {
     if (m_pName != nullptr && !m_strName.empty() &&
         platform::Screen::CanvasScale() != m_fNameScale) {

@@ -57,6 +57,7 @@ protected:
     // Fits the name again when the window's scale changes: its fonts come in other pixel
     // sizes then, and the role mark at its end could be pushed past the label.
     void Update() override;
+    bool IdleThisFrame() const override;
 
 private:
     void Bind();

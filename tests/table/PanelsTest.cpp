@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Screen.h"
+#include "platform/engine/Task.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -308,6 +309,21 @@ TEST_F(MyPanelTest, TheNameFitsWithFontsOfWholePixelSizes) {
     EXPECT_LE(platform::TextMeasure::Layout(name->style, room).width, room);
     EXPECT_EQ(name->text(), "ユーザー1　　　【<color=blue>ナ・副</color>】");
     platform::TextMeasure::SetMetrics({});
+}
+
+// Waits for a long time, so that the headless clock may jump when nothing else runs.
+class Sleeper : public platform::Component {
+protected:
+    void Start() override { StartTask(Sleep()); }
+    platform::Task Sleep() { co_await platform::WaitForSeconds{30.0f}; }
+};
+
+TEST_F(MyPanelTest, ANamedPanelLetsTheClockJump) {
+    m_driver.SetTurbo(true);
+    m_driver.engine().CreateNode("Sleeper").AddComponent<Sleeper>();
+    m_pInfo->SetName(true, "ユーザー　【<color=blue>ナ・副</color>】");
+    m_driver.StepSeconds(5.0);
+    EXPECT_GT(m_driver.engine().skippedFrames(), 0);
 }
 
 }  // namespace
