@@ -43,6 +43,8 @@ struct ServiceSettings {
 
     // The settings in use (all empty until Install).
     static const ServiceSettings& Current();
-    // Makes these the settings in use and hands the share link to the text tables.
+    // Makes these the settings in use and hands the share link to the text tables. An address
+    // that is not a web address (http or https, a host, no spaces) is left out with an error
+    // line, as if it were not set.
     static void Install(ServiceSettings settings);
 };
