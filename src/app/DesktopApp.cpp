@@ -3,8 +3,7 @@
 #include <memory>
 
 #include "app/DemoScene.h"
-#include "framework/sound/BGMManager.h"
-#include "framework/sound/SE2DManager.h"
+#include "app/WindowSize.h"
 #include "framework/sound/SoundSynth.h"
 #include "phases/PhaseBuilder.h"
 #include "platform/core/Log.h"
@@ -29,33 +28,40 @@ void AddResidentHelpers(platform::Engine& engine) {
     node.DontDestroyOnLoad();
 }
 
-int RunHeadless(platform::Engine& engine, platform::sdl::SdlPlatform& sdl,
-                const DesktopAppOptions& options) {
-    bool done = options.screenshotPath.empty();
-    bool saved = false;
-    const int frames = options.frames > 0 ? options.frames : 5;
-    for (int i = 0; i < frames; ++i) {
-        if (i == frames - 1 && !done) {
-            sdl.CaptureNextFrame(options.screenshotPath, false, false, [&](bool ok) {
-                saved = ok;
-                done = true;
-            });
+void RegisterScenes(platform::Engine& engine) {
+    engine.RegisterScene(DemoScene::NAME, &DemoScene::Build);
+    Screens::RegisterAll(engine);
+    PhaseBuilder::RegisterMainScene(engine);
+    TutorialScenes::Register(engine);
+}
+
+platform::sdl::SdlOptions SdlOptionsOf(const DesktopAppOptions& options) {
+    platform::sdl::SdlOptions sdlOptions;
+    sdlOptions.headless = options.headless;
+    sdlOptions.width = options.width;
+    sdlOptions.height = options.height;
+    sdlOptions.audio = options.audio;
+    sdlOptions.redrawOnlyChanges = options.redrawOnlyChanges;
+    if (!options.headless && !options.sizeGiven) {
+        if (const auto stored = WindowSize::Load(platform::Preferences::Current())) {
+            sdlOptions.width = stored->width;
+            sdlOptions.height = stored->height;
         }
-        engine.RunFrame();
     }
-    if (!options.screenshotPath.empty()) {
-        if (!saved) {
-            platform::Log::Error("スクリーンショットを保存できない: " + options.screenshotPath);
-            return 1;
-        }
-        platform::Log::Info("screenshot: " + options.screenshotPath);
-    }
-    return 0;
+    return sdlOptions;
 }
 
 }  // namespace
 
-int RunDesktopApp(const DesktopAppOptions& options) {
+DesktopApp::DesktopApp(const DesktopAppOptions& options) : m_options(options) {}
+
+DesktopApp::~DesktopApp() {
+    // The platform goes before the engine it is plugged into.
+    m_pSdl.reset();
+    m_pEngine.reset();
+}
+
+std::unique_ptr<DesktopApp> DesktopApp::Open(const DesktopAppOptions& options) {
     // The window build keeps the console quiet; the log file has every line.
     platform::Log::SetStderrEnabled(options.headless);
     platform::Log::OpenFile(platform::Log::DefaultFilePath());
@@ -64,33 +70,63 @@ int RunDesktopApp(const DesktopAppOptions& options) {
         platform::Preferences::SetCurrent(std::move(store));
     }
     ServiceSettings::Install(ServiceSettings::Load(ServiceSettings::DefaultFilePath()));
-    platform::JsonAnalyticsSink analytics(platform::JsonAnalyticsSink::DefaultFile());
-    analytics.Install();
+    std::unique_ptr<DesktopApp> app(new DesktopApp(options));
+    app->m_pAnalytics =
+        std::make_unique<platform::JsonAnalyticsSink>(platform::JsonAnalyticsSink::DefaultFile());
+    app->m_pAnalytics->Install();
 
-    platform::Engine engine;
-    platform::sdl::SdlOptions sdlOptions;
-    sdlOptions.headless = options.headless;
-    sdlOptions.width = options.width;
-    sdlOptions.height = options.height;
-    auto sdl = platform::sdl::SdlPlatform::Create(engine, sdlOptions);
-    if (!sdl) {
-        return 1;
+    app->m_pEngine = std::make_unique<platform::Engine>();
+    platform::Engine& engine = *app->m_pEngine;
+    app->m_pSdl = platform::sdl::SdlPlatform::Create(engine, SdlOptionsOf(options));
+    if (!app->m_pSdl) {
+        return nullptr;
     }
-    sdl->DrawCardPictures();
+    app->m_pSdl->DrawCardPictures();
     SoundSynth::RegisterAll();
     AddResidentHelpers(engine);
-    BGMManager::instance()->Setup();
-    SE2DManager::instance()->LoadAll();
 
-    // The boot scene sets up the records and the user's music, then moves on to the title.
-    engine.RegisterScene(DemoScene::NAME, &DemoScene::Build);
-    Screens::RegisterAll(engine);
-    PhaseBuilder::RegisterMainScene(engine);
-    TutorialScenes::Register(engine);
+    // The boot scene sets up the managers (once: the sound managers are made there, and the
+    // title loads the effects), the records and the user's music, then moves on to the title.
+    RegisterScenes(engine);
     engine.LoadScene(options.startScene);
-    if (options.headless) {
-        return RunHeadless(engine, *sdl, options);
+    return app;
+}
+
+int DesktopApp::Run() {
+    if (m_options.headless) {
+        return RunHeadless();
     }
-    engine.Run();
+    m_pEngine->Run();
+    if (const auto size = m_pSdl->WindowSize()) {
+        WindowSize::Save(platform::Preferences::Current(), {size->first, size->second});
+    }
     return 0;
+}
+
+int DesktopApp::RunHeadless() {
+    bool done = m_options.screenshotPath.empty();
+    bool saved = false;
+    const int frames = m_options.frames > 0 ? m_options.frames : 5;
+    for (int i = 0; i < frames; ++i) {
+        if (i == frames - 1 && !done) {
+            m_pSdl->CaptureNextFrame(m_options.screenshotPath, false, false, [&](bool ok) {
+                saved = ok;
+                done = true;
+            });
+        }
+        m_pEngine->RunFrame();
+    }
+    if (!m_options.screenshotPath.empty()) {
+        if (!saved) {
+            platform::Log::Error("スクリーンショットを保存できない: " + m_options.screenshotPath);
+            return 1;
+        }
+        platform::Log::Info("screenshot: " + m_options.screenshotPath);
+    }
+    return 0;
+}
+
+int RunDesktopApp(const DesktopAppOptions& options) {
+    std::unique_ptr<DesktopApp> app = DesktopApp::Open(options);
+    return app ? app->Run() : 1;
 }

@@ -1,6 +1,16 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
+
+namespace platform {
+class Engine;
+class JsonAnalyticsSink;
+namespace sdl {
+class SdlPlatform;
+}
+}  // namespace platform
 
 // The program's start on a desktop: SDL backends (a window, or an off-screen frame when
 // headless), the synthesised sounds, the card pictures, the cross-scene helpers and the first
@@ -11,7 +21,36 @@ struct DesktopAppOptions {
     int frames = 0;              // headless: frames to run (0: a few)
     int width = 540;             // the window (points) or the off-screen frame (pixels)
     int height = 960;
+    // The window's size was given on the command line: the stored one is not used.
+    bool sizeGiven = false;
+    bool audio = true;
+    bool redrawOnlyChanges = true;          // off: the window draws every frame (for comparisons)
     std::string startScene = "Initialize";  // the boot scene unless another is asked for
+};
+
+class DesktopApp {
+public:
+    // Everything up to the first scene (which is loaded); none (after logging why) when SDL or
+    // the fonts cannot be set up.
+    static std::unique_ptr<DesktopApp> Open(const DesktopAppOptions& options);
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    platform::Engine& engine() { return *m_pEngine; }
+    platform::sdl::SdlPlatform& sdl() { return *m_pSdl; }
+    // The window's frames until it is closed (the last size is kept for the next start), or
+    // the headless frames and screenshot. The process's exit status.
+    int Run();
+
+private:
+    explicit DesktopApp(const DesktopAppOptions& options);
+    int RunHeadless();
+
+    DesktopAppOptions m_options;
+    std::unique_ptr<platform::JsonAnalyticsSink> m_pAnalytics;
+    std::unique_ptr<platform::Engine> m_pEngine;
+    std::unique_ptr<platform::sdl::SdlPlatform> m_pSdl;
 };
 
 int RunDesktopApp(const DesktopAppOptions& options);

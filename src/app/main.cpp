@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "app/DesktopApp.h"
+#include "app/WindowSize.h"
 #include "app/autoplay/AutoplayOptions.h"
 #include "app/autoplay/AutoplaySession.h"
-#include "platform/sdl/SdlPlatform.h"
+#include "framework/sound/SoundSynth.h"
 #include "phases/GameController.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "rules/NapoleonRule.h"
 
 namespace {
@@ -26,6 +28,24 @@ std::shared_ptr<void> InstallOffscreenDrawing(platform::Engine& engine) {
     return sdl;
 }
 
+// `--window WxH`: the window's size for this run, instead of the one kept from the last run.
+bool ParseWindowOption(const char* value, DesktopAppOptions& options) {
+    if (value == nullptr) {
+        std::fprintf(stderr, "napoleon: --window needs a size such as 540x960\n");
+        return false;
+    }
+    std::string error;
+    const std::optional<WindowSize> size = WindowSize::Parse(value, error);
+    if (!size) {
+        std::fprintf(stderr, "napoleon: --window: %s\n", error.c_str());
+        return false;
+    }
+    options.width = size->width;
+    options.height = size->height;
+    options.sizeGiven = true;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,9 +57,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "napoleon: %s\n%s", error.c_str(), AutoplayOptions::Usage());
             return 2;
         }
+        // The effects the table plays, as the game has them; autoplay never plays a tune.
+        SoundSynth::RegisterEffects();
         return AutoplaySession::Run(*autoplay, &InstallOffscreenDrawing);
     }
     DesktopAppOptions options;
+    bool windowGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--rules") {
@@ -59,15 +82,25 @@ int main(int argc, char** argv) {
                    options.width > 0 && options.height > 0 && options.width <= 8192 &&
                    options.height <= 8192) {
             // a window or frame size such as 1080x1920
+            options.sizeGiven = true;
+        } else if (arg == "--window") {
+            if (!ParseWindowOption(i + 1 < argc ? argv[++i] : nullptr, options)) {
+                return 2;
+            }
+            windowGiven = true;
         } else {
             const bool help = arg == "--help" || arg == "-h";
             std::FILE* out = help ? stdout : stderr;
             std::fprintf(out,
-                         "usage: napoleon [--rules] [--size WxH] [--scene NAME] [--headless "
-                         "[--screenshot FILE] [--frames N]]\n%s",
+                         "usage: napoleon [--rules] [--window WxH] [--size WxH] [--scene NAME] "
+                         "[--headless [--screenshot FILE] [--frames N]]\n%s",
                          AutoplayOptions::Usage());
             return help ? 0 : 2;
         }
+    }
+    if (options.headless && windowGiven) {
+        std::fprintf(stderr, "napoleon: --window sizes the window; headless frames take --size\n");
+        return 2;
     }
     return RunDesktopApp(options);
 }

@@ -4,7 +4,6 @@
 
 #include "framework/sound/SoundIDs.h"
 #include "framework/text/ConstString.h"
-#include "framework/ui/Utility.h"
 #include "framework/utility/StringUtility.h"
 #include "match/GameInfo.h"
 #include "phases/OL_GC_Declaration.h"
@@ -110,7 +109,7 @@ void GC_Declaration::ClickOKButton_Reset() {
         SendOnlineReset();
         return;
     }
-    Utility::LoadScene("Main");
+    LeaveTable("Main");
 }
 
 void GC_Declaration::ShowTutorialInMyTurn(E_EXPLAIN eID) {

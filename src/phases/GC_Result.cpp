@@ -1,29 +1,15 @@
 #include "phases/GC_Result.h"
 
-#include <filesystem>
-#include <memory>
-#include <system_error>
-
+#include "framework/capture/ScreenShot.h"
 #include "framework/sound/SoundIDs.h"
 #include "framework/text/ConstString.h"
 #include "framework/text/Defines.h"
 #include "framework/utility/EX_string.h"
 #include "match/GameInfo.h"
-#include "platform/core/Log.h"
-#include "platform/core/Paths.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/Time.h"
-#include "platform/ui/ScreenCapture.h"
 #include "table/TableSound.h"
 #include "table/UI_GameResult.h"
 #include "table/UIs.h"
-
-namespace {
-
-// Seconds of frame time the end-of-match picture may take.
-constexpr double kScreenShotTimeLimit = 5.0;
-
-}  // namespace
 
 ResultData GC_Result::MakeResultData(const GameInfo& gameInfo) {
     ResultData result;
@@ -53,7 +39,7 @@ std::string GC_Result::GetResultText(const ResultData& result) {
 }
 
 std::string GC_Result::GetScreenShotPath() {
-    return (platform::Paths::CacheDir() / std::string(Defines::FileName::GAME_END_SS)).string();
+    return ScreenShot::GetTemporaryFilePath(std::string(Defines::FileName::GAME_END_SS));
 }
 
 void GC_Result::ShowResult() {
@@ -64,36 +50,15 @@ void GC_Result::ShowResult() {
     banner.SetText(GetResultText(result));
 }
 
-platform::Task GC_Result::TakeScreenShot(const std::string& path) {
-    platform::ScreenCapture* capture = platform::ScreenCapture::Current();
-    if (capture == nullptr) {
-        gcPrint("画面の保存先がないのでスクリーンショットを撮らない");
-        co_return;
-    }
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    // The flag outlives this phase should the scene go before the capture reports back.
-    auto done = std::make_shared<bool>(false);
-    m_pShotDone = done;
-    capture->CaptureNextFrame(path, false, false, [done](bool) { *done = true; });
-    // A capture that never reports back must not hold the match on the table.
-    const double deadline = platform::Time::timeAsDouble() + kScreenShotTimeLimit;
-    while (!*m_pShotDone && platform::Time::timeAsDouble() < deadline) {
-        co_await platform::NextFrame{};
-    }
-    if (!*m_pShotDone) {
-        gcPrint("ss time over");
-    }
-}
-
 platform::Task GC_Result::PhaseTask() {
     ShowResult();
+    // The picture of the last match must not be shared as this one's, even when it was left
+    // read-only or this match takes none.
     const std::string path = GetScreenShotPath();
-    std::error_code error;
-    std::filesystem::remove(path, error);
+    ScreenShot::DeleteFile(path);
     if (!IsTutorial()) {
         gcPrint("ss begin");
-        co_await TakeScreenShot(path);
+        co_await ScreenShot::TakeAndSave(path, false, false);
         gcPrint("ss end");
     }
     co_await platform::WaitForSeconds{0.1f};

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "match/ResultData.h"
@@ -20,8 +19,4 @@ public:
 
 protected:
     platform::Task PhaseTask() override;
-
-private:
-    platform::Task TakeScreenShot(const std::string& path);
-    std::shared_ptr<bool> m_pShotDone = std::make_shared<bool>(false);
 };

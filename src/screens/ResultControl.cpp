@@ -125,7 +125,11 @@ std::string ResultControl::GetShareText(const ResultData& r) {
     text += "\nナポレオン軍の獲得枚数：" + std::to_string(r.m_nNapoleonForcePoints) + "枚";
     text +=
         "\n連合軍の獲得枚数\u3000\u3000\u3000：" + std::to_string(r.m_nAlliedForcePoints) + "枚";
-    text += "\n\niOS/Android:";
+    // The line introduces the store link that the share sheet appends; a build without one
+    // leaves no dangling label.
+    if (!Defines::General::GetStoreRedirectURL().empty()) {
+        text += "\n\niOS/Android:";
+    }
     return text;
 }
 

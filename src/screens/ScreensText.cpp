@@ -29,9 +29,16 @@ void Screens::BuildExplain(Node& root) {
     Node& area = ScreenLayout::SafeArea(canvas);
     ScreenLayout::AddHeader(area, "ルール説明");
     control.m_TextExplain = &ScreenLayout::AddScrollText(area, "Scroll", {500, 740}, {0, 12}, 22);
-    ScreenLayout::AddButton(canvas, "Return", "戻る", {200, 72}, {-120, -400}, E_SE::CANCEL,
+    // Without an address the details button would lead nowhere: the build shows only the way
+    // back, in the middle.
+    const std::string& url = ServiceSettings::Current().m_strExplainURL;
+    const float returnX = url.empty() ? 0.0f : -120.0f;
+    ScreenLayout::AddButton(canvas, "Return", "戻る", {200, 72}, {returnX, -400}, E_SE::CANCEL,
                             [c] { c->ClickReturn(); });
+    if (url.empty()) {
+        return;
+    }
     platform::Button& details = ScreenLayout::AddButton(canvas, "Details", "詳細", {200, 72},
                                                         {120, -400}, E_SE::DECIDE, nullptr);
-    details.node().AddComponent<GoToWebSite>().URL = ServiceSettings::Current().m_strExplainURL;
+    details.node().AddComponent<GoToWebSite>().URL = url;
 }

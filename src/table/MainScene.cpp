@@ -7,6 +7,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/SpriteRegistry.h"
+#include "services/AdBanner.h"
 #include "table/UI_CenterInfo.h"
 #include "table/UI_Dealing.h"
 #include "table/UI_Declare.h"
@@ -142,6 +143,14 @@ void BuildWidgets(platform::Node& canvas, UIs& uis) {
     Hide(uis.m_UI_TutorialMessage);
 }
 
+// The table's banner advert: hidden until the in-game menu opens over the table (the trick
+// phase shows and hides it), then at the bottom edge, below the menu's buttons.
+void AddBanner(platform::Node& canvas) {
+    AdBanner& banner = canvas.AddChild(MainScene::BANNER_NAME).AddComponent<AdBanner>();
+    banner.m_bAwakeAd = false;
+    banner.m_AdPosition = platform::AdService::Position::Bottom;
+}
+
 void AddSceneServices(platform::Node& root) {
     // The card pictures drawn at start-up, for the card views of this scene.
     platform::Node& pool = root.AddChild("SpritePooler");
@@ -179,6 +188,7 @@ void MainScene::Build(platform::Node& root) {
     BuildFelt(canvas);
     UIs& uis = canvas.AddComponent<UIs>();
     BuildWidgets(canvas, uis);
+    AddBanner(canvas);
 
     std::array<platform::Node*, SEAT_NUM> seats{};
     for (int32_t i = 0; i < SEAT_NUM; ++i) {

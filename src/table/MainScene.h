@@ -24,6 +24,8 @@ public:
     static constexpr const char* SCENE_NAME = "Main";
     static constexpr const char* CANVAS_NAME = "Canvas";
     static constexpr const char* PHASE_NODE_NAME = "GC_Initialize";
+    // The canvas child holding the banner advert (hidden until the trick phase shows it).
+    static constexpr const char* BANNER_NAME = "AdBanner";
     static constexpr int32_t SEAT_NUM = 5;
 
     // What the phase builder gets: the scene root, the wired bundle, the empty seat nodes

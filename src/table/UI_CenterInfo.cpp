@@ -13,6 +13,8 @@ void UI_CenterInfo::Build(platform::Node& node) {
     platform::Text& text = WidgetKit::AddText(panel, "Text", {{0.5f, 0.5f}, {520.0f, 124.0f}, {}},
                                               "", 44.0f, WidgetKit::WHITE);
     WidgetKit::AddOutline(text.node(), {0.0f, 0.0f, 0.0f, 1.0f}, 2.0f, 12);
+    // Read on its outline: the captions keep the colours the phases give them.
+    text.style.backdrop.reset();
     node.AddComponent<UI_CenterInfo>().Bind();
 }
 

@@ -18,7 +18,7 @@ constexpr platform::Vector2 kFrameSize{92.0f, 124.0f};
 constexpr float kNameGap = 70.0f;  // card centre to its name's centre
 constexpr std::array<platform::Vector2, UI_LastTrick::SEAT_NUM> kCardPositions{
     {{0.0f, -70.0f}, {-190.0f, -10.0f}, {-75.0f, 88.0f}, {75.0f, 88.0f}, {190.0f, -10.0f}}};
-constexpr platform::Color kPanelColor{0.0f, 0.0f, 0.0f, 0.8f};
+constexpr platform::Color kPanelColor{0.0f, 0.0f, 0.0f, 0.92f};
 constexpr platform::Color kWinColor = WidgetKit::TOGGLE_ON;
 
 std::string Indexed(const char* name, int32_t i) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/engine/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr float kPanelWidth = 536.0f;
 constexpr float kPanelHeight = 84.0f;
+constexpr float kNameFontSize = 22.0f;
 constexpr float kCardWidth = 24.0f;
 constexpr float kCardHeight = 34.0f;
 constexpr float kCardSpan = 25.0f;
@@ -37,13 +39,17 @@ void UI_MyInfo::Build(platform::Node& node) {
                              {0.0f, static_cast<float>(2 * CARD_HEIGHT + GAP_HEIGHT)}},
                             DEFAULT_COLOR);
     platform::Node& panel = panelImage.node();
-    WidgetKit::AddText(panel, "Name", {{0.0f, 1.0f}, {240.0f, 30.0f}, {8.0f, -4.0f}}, "", 22.0f,
-                       WidgetKit::INK, platform::TextAlign::Left);
+    WidgetKit::AddText(panel, "Name", {{0.0f, 1.0f}, {240.0f, 30.0f}, {8.0f, -4.0f}}, "",
+                       kNameFontSize, WidgetKit::INK, platform::TextAlign::Left);
     WidgetKit::AddText(panel, "Declare", {{0.0f, 1.0f}, {190.0f, 30.0f}, {252.0f, -4.0f}}, "",
                        20.0f, WidgetKit::INK, platform::TextAlign::Left);
     WidgetKit::AddGauge(panel, "Time", {{0.5f, 1.0f}, {kPanelWidth - 16.0f, 5.0f}, {0.0f, -38.0f}});
+    // Only the trick phase opens the menu, and only on the user's turn: until it shows the
+    // button, a tap on it would do nothing.
     WidgetKit::AddButton(panel, "Button", {{1.0f, 1.0f}, {84.0f, 32.0f}, {-4.0f, -4.0f}},
-                         "メニュー", 18.0f);
+                         "メニュー", 18.0f)
+        .node()
+        .SetActive(false);
     WidgetKit::AddNode(panel, "GetPos", {{0.5f, 0.5f}, {10.0f, 10.0f}, {0.0f, 0.0f}});
 
     platform::Node& cards =
@@ -100,7 +106,26 @@ void UI_MyInfo::SetActive(bool bActive) {
 void UI_MyInfo::SetName(bool bActive, const std::string& strName) {
     if (m_pName != nullptr) {
         m_pName->node().SetActive(bActive);
-        m_pName->SetText(strName);
+        m_strName = strName;
+        FitName();
+    }
+}
+
+void UI_MyInfo::FitName() {
+    WidgetKit::SetFittedText(*m_pName, m_strName, kNameFontSize);
+    m_fNameScale = platform::Screen::CanvasScale();
+}
+
+bool UI_MyInfo::IdleThisFrame() const {
+    // The scale changes with the screen, not with the clock: skipped frames change nothing.
+    return m_pName == nullptr || m_strName.empty() ||
+           platform::Screen::CanvasScale() == m_fNameScale;
+}
+
+void UI_MyInfo::Update() {
+    if (m_pName != nullptr && !m_strName.empty() &&
+        platform::Screen::CanvasScale() != m_fNameScale) {
+        FitName();
     }
 }
 
@@ -137,6 +162,11 @@ void UI_MyInfo::SetCards(const std::vector<int32_t>& list) {
 void UI_MyInfo::SetBaseColor(platform::Color color) {
     if (m_pPanelImage != nullptr) {
         m_pPanelImage->color = color;
+    }
+    for (platform::Text* label : {m_pName, m_pDeclare}) {
+        if (label != nullptr) {
+            WidgetKit::SetBackdrop(*label, color);
+        }
     }
 }
 

@@ -188,6 +188,9 @@ void UI_OtherInfo::SetBaseColor(platform::Color color) {
     if (m_pBaseImage != nullptr) {
         m_pBaseImage->color = color;
     }
+    if (m_pDeclare != nullptr) {
+        WidgetKit::SetBackdrop(*m_pDeclare, color);
+    }
 }
 
 void UI_OtherInfo::SetTimeRate(float fRate) {

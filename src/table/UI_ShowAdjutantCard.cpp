@@ -10,6 +10,7 @@ void UI_ShowAdjutantCard::Build(platform::Node& node) {
     platform::Text& text = WidgetKit::AddText(
         safe, "Text", {{0.5f, 0.5f}, {420.0f, 140.0f}, {0.0f, 40.0f}}, "", 30.0f, WidgetKit::WHITE);
     WidgetKit::AddOutline(text.node(), {0.0f, 0.0f, 0.0f, 0.8f}, 1.5f, 8);
+    WidgetKit::SetBackdrop(text, WidgetKit::SHADE);
     node.AddComponent<UI_ShowAdjutantCard>().Bind();
 }
 

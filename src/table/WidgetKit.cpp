@@ -1,11 +1,16 @@
 #include "table/WidgetKit.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "framework/singleton/AdjustToSafeArea.h"
 #include "framework/sound/ClickPlaySE2D.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Contrast.h"
 #include "platform/ui/Effects.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMeasure.h"
 #include "platform/ui/Toggle.h"
 
 platform::Node& WidgetKit::MakeWidgetRoot(platform::Node& widget) {
@@ -66,6 +71,7 @@ platform::Text& WidgetKit::AddText(platform::Node& parent, const std::string& na
     label.SetFontSize(fontSize);
     label.SetColor(color);
     label.SetAlignment(align, valign);
+    label.style.backdrop = PaintedBehind(parent);
     return label;
 }
 
@@ -99,6 +105,8 @@ platform::Toggle& WidgetKit::AddToggle(platform::Node& parent, const std::string
     toggle.checkmark = &mark.node();
     platform::Text& text = AddText(node, "Label", {}, label, fontSize, INK);
     text.node().rect().Stretch();
+    // Readable on the highlight of a chosen toggle, and so on the frame too.
+    SetBackdrop(text, TOGGLE_ON);
     return toggle;
 }
 
@@ -125,4 +133,42 @@ void WidgetKit::BindClick(const platform::Node& from, const char* path,
         button->onClick.RemoveAllListeners();
         button->onClick.AddListener(std::move(action));
     }
+}
+
+void WidgetKit::SetFittedText(platform::Text& text, const std::string& markup, float fontSize) {
+    text.SetText(markup);
+    text.style.wrap = false;
+    text.SetFontSize(fontSize);
+    const float room = text.node().rect().LocalRect().width;
+    // Fonts come in whole pixel sizes, so a width shrinks only roughly in step with the size:
+    // the proportional size may round up to a pixel that is still too wide, and the next
+    // try goes at least half a unit smaller.
+    constexpr int kMaxTries = 8;
+    for (int i = 0; i < kMaxTries && text.fontSize() > kMinFitFontSize; ++i) {
+        const float needed = platform::TextMeasure::PreferredSize(text.style, room).x;
+        if (needed <= room || needed <= 0.0f) {
+            return;
+        }
+        const float size = text.fontSize();
+        text.SetFontSize(std::max(kMinFitFontSize, std::min(size * room / needed, size - 0.5f)));
+    }
+}
+
+void WidgetKit::SetBackdrop(platform::Text& text, platform::Color layer) {
+    text.style.backdrop = platform::Contrast::Over(layer, FELT);
+}
+
+platform::Color WidgetKit::PaintedBehind(const platform::Node& node) {
+    std::vector<platform::Color> layers;  // innermost first
+    for (const platform::Node* n = &node; n != nullptr; n = n->parent()) {
+        const auto* image = n->GetComponent<platform::Image>();
+        if (image != nullptr && image->sprite == nullptr && image->drawWithoutSprite) {
+            layers.push_back(image->color);
+        }
+    }
+    platform::Color painted = FELT;
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        painted = platform::Contrast::Over(*it, painted);
+    }
+    return painted;
 }

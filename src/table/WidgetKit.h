@@ -35,8 +35,9 @@ public:
     static constexpr platform::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr platform::Color SHADE{0.0f, 0.0f, 0.0f, 0.45f};
     static constexpr platform::Color CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
-    static constexpr platform::Color BUTTON{0.16f, 0.45f, 0.78f, 1.0f};
-    static constexpr platform::Color BUTTON_ALT{0.55f, 0.55f, 0.58f, 1.0f};
+    // Dark enough for white labels, light enough that lightened suit marks stay apart.
+    static constexpr platform::Color BUTTON{0.10f, 0.36f, 0.66f, 1.0f};
+    static constexpr platform::Color BUTTON_ALT{0.42f, 0.42f, 0.45f, 1.0f};
     static constexpr platform::Color BUTTON_WARN{0.78f, 0.30f, 0.22f, 1.0f};
     static constexpr platform::Color GAUGE{0.95f, 0.62f, 0.12f, 1.0f};
     static constexpr platform::Color TOGGLE_ON{1.0f, 0.85f, 0.35f, 1.0f};
@@ -74,6 +75,18 @@ public:
     // A thin horizontal gauge filled from the left (the thinking-time gauges).
     static platform::Image& AddGauge(platform::Node& parent, const std::string& name,
                                      const Place& place);
+    // Sets a one-line label's text at `fontSize`, smaller when needed so that the whole text
+    // fits the label's width on one line (never below kMinFitFontSize): the end of the text,
+    // such as a role mark after a name, is never broken off or hidden.
+    static constexpr float kMinFitFontSize = 12.0f;
+    // Tells the label what is painted behind it (`layer`, over the felt), so that inks that
+    // would not read there, such as a black suit mark on a dark bar, are drawn lighter or
+    // darker. AddText starts each label with the solid images of its ancestors; a widget that
+    // paints a label on something else, or retints it, says so here.
+    static void SetBackdrop(platform::Text& text, platform::Color layer);
+    // The solid images of `node` and its ancestors painted over the felt.
+    static platform::Color PaintedBehind(const platform::Node& node);
+    static void SetFittedText(platform::Text& text, const std::string& markup, float fontSize);
     static platform::OutlineEffect& AddOutline(platform::Node& node, platform::Color color,
                                                float distance, int number);
 

@@ -53,7 +53,9 @@ TEST_F(DeclarationFlowTest, FivePassesRedealWithTheSameRulesAndCountTheNewMatch)
     // The user changes his settings meanwhile: the re-dealt match keeps the loaded rules.
     User().SetUSE_JOKER(false);
     User().SetUSE_YOROMEKI(false);
+    EXPECT_EQ(m_nRedeals, 0);
     box.GetClickYesEvent().Invoke();
+    EXPECT_EQ(m_nRedeals, 1);  // the re-deal leaves the table the shared way
     m_Driver.StepFrames(2);
     EXPECT_EQ(VariableManager::instance().m_nCountPerGame, 2);
     EXPECT_EQ(Info().GetDeclareLogNumber(), 0);
@@ -79,6 +81,7 @@ TEST_F(DeclarationFlowTest, EnterConfirmsTheRedealNotice) {
     platform::Selectable::ClearFocus();
     m_Driver.PressKey(platform::Key::Enter);
     m_Driver.StepFrames(2);
+    EXPECT_EQ(m_nRedeals, 1);
     EXPECT_EQ(VariableManager::instance().m_nCountPerGame, 2);
     EXPECT_EQ(Info().GetDeclareLogNumber(), 0);
 }

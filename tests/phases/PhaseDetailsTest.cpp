@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/capture/ScreenShot.h"
 #include "phases/GC_Dealing.h"
 #include "phases/GC_Result.h"
 #include "phases/PhaseFixture.h"
+#include "platform/services/DeviceServices.h"
 #include "platform/ui/ScreenCapture.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -179,17 +188,38 @@ public:
     bool m_bAnswer = true;
 };
 
+// The picture goes to a cache folder of the test's own, on a device whose permissions the
+// test sets.
 class ScreenShotTest : public PhaseDetailsTest {
 protected:
     void SetUp() override {
         PhaseDetailsTest::SetUp();
         platform::ScreenCapture::Set(&m_Capture);
+        auto device = std::make_unique<platform::HeadlessDeviceServices>();
+        m_pDevice = device.get();
+        platform::Services::SetDevice(std::move(device));
+        const char* cache = std::getenv("XDG_CACHE_HOME");
+        m_PreviousCache = cache != nullptr ? std::optional<std::string>(cache) : std::nullopt;
+        std::filesystem::create_directories(m_Cache / "napoleon");
+        setenv("XDG_CACHE_HOME", m_Cache.c_str(), 1);
     }
     void TearDown() override {
+        if (m_PreviousCache) {
+            setenv("XDG_CACHE_HOME", m_PreviousCache->c_str(), 1);
+        } else {
+            unsetenv("XDG_CACHE_HOME");
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(m_Cache, ec);
+        platform::Services::SetDevice(nullptr);
         platform::ScreenCapture::Set(nullptr);
         PhaseDetailsTest::TearDown();
     }
     FakeCapture m_Capture;
+    platform::HeadlessDeviceServices* m_pDevice = nullptr;
+    const std::filesystem::path m_Cache =
+        std::filesystem::temp_directory_path() / "napoleon-phases-screenshot";
+    std::optional<std::string> m_PreviousCache;
 };
 
 TEST_F(ScreenShotTest, TheTableIsPicturedAtTheEndOfAMatchButNotOfATutorial) {
@@ -206,6 +236,22 @@ TEST_F(ScreenShotTest, TheTableIsPicturedAtTheEndOfAMatchButNotOfATutorial) {
     StartMatch();
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(m_Capture.m_Paths.size(), 1u);
+}
+
+// Without the write permission no picture is taken, and the last match's picture, even a
+// read-only one, is gone all the same: the result screen then shares without one.
+TEST_F(ScreenShotTest, WithoutWritePermissionTheOldPictureGoesAndNoneIsTaken) {
+    const std::string path = GC_Result::GetScreenShotPath();
+    ASSERT_EQ(path, (m_Cache / "napoleon" / "game_end.png").string());
+    std::ofstream(path) << "png";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    m_pDevice->m_DeniedPermissions.insert(ScreenShot::WRITE_PERMISSION);
+    platform::Random::Seed(44);
+    StartMatch();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_TRUE(m_Capture.m_Paths.empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(m_Left, std::vector<std::string>{"Result"});
 }
 
 TEST_F(ScreenShotTest, ACaptureThatNeverAnswersDoesNotHoldTheMatch) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/sound/SoundSynth.h"
+#include "framework/ui/Utility.h"
 #include "match/GameInfo.h"
 #include "match/VariableManager.h"
 #include "phases/GC_Declaration.h"
@@ -49,7 +50,8 @@ public:
 };
 
 // The table scene "Main" with the match flow, headless: recorded sounds and analytics, a fresh
-// preferences store, and the way out of the table recorded instead of loading a scene.
+// preferences store, and the way out of the table recorded instead of loading a scene (a
+// re-deal still reloads the table).
 class PhaseFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { SoundSynth::RegisterAll(); }
@@ -73,6 +75,11 @@ protected:
         vm.gameSpeed = VariableManager::E_GAME_SPEED::NUM;
         GameController::GetHooks() = {};
         GameController::GetHooks().leaveTable = [this](const std::string& scene) {
+            if (scene == "Main") {  // a re-deal: the table is dealt afresh, as the game does
+                ++m_nRedeals;
+                Utility::LoadScene(scene);
+                return;
+            }
             m_Left.push_back(scene);
         };
         TutorialGuide::Install([this]() -> TutorialGuide* { return &m_Guide; });
@@ -208,7 +215,8 @@ protected:
     platform::LogCapture m_Log;
     platform::HeadlessDriver m_Driver;
     platform::RecordingAudio* m_pAudio = nullptr;
-    std::vector<std::string> m_Left;
+    std::vector<std::string> m_Left;  // where the table was left for, re-deals aside
+    int m_nRedeals = 0;               // re-deals asked for through the leave-table hook
     StubTutorialGuide m_Guide;
     std::vector<std::string> m_Events;
     bool m_bAcceptRedeal = true;

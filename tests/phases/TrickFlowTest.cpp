@@ -2,10 +2,12 @@
 
 #include "phases/PhaseFixture.h"
 #include "platform/ui/Text.h"
+#include "services/AdBanner.h"
 #include "table/UI_CenterInfo.h"
 #include "table/UI_InfoBase.h"
 #include "table/UI_InputCard.h"
 #include "table/UI_Menu.h"
+#include "table/UI_MyInfo.h"
 
 namespace {
 
@@ -155,6 +157,38 @@ TEST_F(TrickFlowTest, LeavingThroughTheMenuAbandonsTheMatchWithoutStatistics) {
     EXPECT_EQ(m_Left, std::vector<std::string>{"Menu"});
     m_Driver.StepSeconds(1.0);
     EXPECT_EQ(GameLog().PLAY_COUNT(), 0);
+}
+
+TEST_F(TrickFlowTest, TheMenuButtonShowsOnlyOnTheUsersTurnAndTheMenuBringsTheBanner) {
+    platform::Random::Seed(23);
+    StartMatch();
+    const auto buttonShown = [this] {
+        const platform::Node* button = Widgets().m_UI_MyInfo->node().Find("SafeArea/Panel/Button");
+        return button != nullptr && button->activeInHierarchy();
+    };
+    ASSERT_TRUE(RunUntil([this] { return Active<GC_Declaration>() != nullptr; }));
+    EXPECT_FALSE(buttonShown()) << "nothing opens the menu while the seats bid";
+    ASSERT_TRUE(RunUntil([&] { return Active<GC_Trick>() != nullptr || buttonShown(); }));
+    EXPECT_FALSE(buttonShown()) << "shown before the tricks";
+
+    ASSERT_TRUE(RunUntil([this] { return UsersTurn(); }));
+    EXPECT_TRUE(buttonShown());
+    AdBanner* banner = Active<AdBanner>();
+    ASSERT_NE(banner, nullptr) << "the table has its banner advert";
+    EXPECT_FALSE(banner->IsShown());
+    m_Driver.PressKey(platform::Key::Escape);
+    m_Driver.StepFrames(1);
+    UI_Menu& menu = *Widgets().m_UI_Menu;
+    ASSERT_TRUE(menu.node().activeInHierarchy());
+    EXPECT_TRUE(banner->IsShown());
+    menu.CloseMe();
+    ASSERT_TRUE(m_Driver.RunUntil([&] { return !menu.node().activeInHierarchy(); }));
+    EXPECT_FALSE(banner->IsShown());
+
+    // Once the user has played, the button goes until the user's next turn.
+    ASSERT_TRUE(
+        RunUntil([this] { return Active<GC_Trick>()->PHASE() == GC_Trick::E_PHASE::Next; }));
+    EXPECT_FALSE(buttonShown());
 }
 
 }  // namespace

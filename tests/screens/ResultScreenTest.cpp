@@ -173,11 +173,16 @@ TEST_F(ResultScreenTest, TapsShortenThePresentation) {
 }
 
 TEST_F(ResultScreenTest, ShareTextIsBuiltExactly) {
-    EXPECT_EQ(
-        ResultControl::GetShareText(Make(true, Seat::DEALER, Seat::PLAYER2, Seat::DEALER, 15)),
+    const std::string body =
         "#ナポレオン #トランプゲーム\nナポレオンになり勝利しました。\n\n"
         "ナポレオン軍の宣言枚数：13枚\nナポレオン軍の獲得枚数：15枚\n"
-        "連合軍の獲得枚数\u3000\u3000\u3000：5枚\n\niOS/Android:");
+        "連合軍の獲得枚数\u3000\u3000\u3000：5枚";
+    const ResultData won = Make(true, Seat::DEALER, Seat::PLAYER2, Seat::DEALER, 15);
+    // The last line names the store link; without a configured one there is nothing to name.
+    EXPECT_EQ(ResultControl::GetShareText(won), body);
+    Defines::General::SetStoreRedirectURL("https://example.org/napoleon");
+    EXPECT_EQ(ResultControl::GetShareText(won), body + "\n\niOS/Android:");
+    Defines::General::SetStoreRedirectURL("");
     EXPECT_EQ(
         ResultControl::GetShareText(Make(false, Seat::DEALER, Seat::DEALER, Seat::DEALER, 9))
             .substr(0, std::string(

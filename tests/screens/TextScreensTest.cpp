@@ -14,6 +14,7 @@
 #include "screens/LogControl.h"
 #include "screens/ScreenLayout.h"
 #include "services/GoToWebSite.h"
+#include "services/ServiceSettings.h"
 #include "support/LineBreakRules.h"
 
 namespace {
@@ -223,12 +224,27 @@ TEST_F(TextScreensTest, TheContentFollowsItsTextAndTheScreensScale) {
     ExpectContentEndsWithTheText();
 }
 
-TEST_F(TextScreensTest, DetailsButtonWithoutAnAddressDoesNothing) {
+// A details button without an address would lead nowhere: the screen has none, and its way
+// back moves to the middle.
+TEST_F(TextScreensTest, DetailsButtonOnlyWithAnAddress) {
     Open("Explain");
-    ASSERT_TRUE(driver.Tap("Canvas/Details"));
+    EXPECT_FALSE(driver.Exists("Canvas/Details"));
+    EXPECT_FALSE(driver.Tap("Canvas/Details"));
     driver.StepFrames(3);
     EXPECT_TRUE(m_pDevice->m_OpenedURLs.empty());
     EXPECT_TRUE(m_Events.empty() || m_Events.back().name != "GoToWebSite");
+    EXPECT_EQ(driver.Find(Screens::PATH_RETURN)->rect().anchoredPosition.x, 0.0f);
+
+    ServiceSettings settings;
+    settings.m_strExplainURL = "https://example.org/rules#napoleon";
+    ServiceSettings::Install(settings);
+    Open("Explain");
+    ServiceSettings::Install({});
+    EXPECT_EQ(driver.Find(Screens::PATH_RETURN)->rect().anchoredPosition.x, -120.0f);
+    ASSERT_TRUE(driver.Tap("Canvas/Details"));
+    driver.StepFrames(3);
+    EXPECT_EQ(m_pDevice->m_OpenedURLs,
+              std::vector<std::string>{"https://example.org/rules#napoleon"});
 }
 
 TEST_F(TextScreensTest, LogReturnsToTheMainPanel) {

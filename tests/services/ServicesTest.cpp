@@ -129,18 +129,18 @@ TEST_F(ServicesTest, LinkButtonOpensInTheSecondFrameOnceForTwoTaps) {
 TEST_F(ServicesTest, SettingsFileIsReadAndInstalled) {
     const auto path = std::filesystem::temp_directory_path() / "napoleon-services-test.conf";
     std::ofstream(path) << "# addresses\n"
-                           "store-redirect-url = https://example.org/store\n"
+                           "store-redirect-url = https://example.org/store#app\n"
                            "explain-url=https://example.org/rules # the details page\n"
                            "banner-android = ca-app-1\n"
                            "nonsense = 1\n";
     ServiceSettings settings = ServiceSettings::Load(path);
-    EXPECT_EQ(settings.m_strStoreRedirectURL, "https://example.org/store");
+    EXPECT_EQ(settings.m_strStoreRedirectURL, "https://example.org/store#app");
     EXPECT_EQ(settings.m_strExplainURL, "https://example.org/rules");
     EXPECT_EQ(settings.m_strBannerAndroid, "ca-app-1");
     EXPECT_EQ(settings.m_strInterstitialAndroid, "");
     EXPECT_EQ(m_log.Errors().size(), 1u);
     ServiceSettings::Install(settings);
-    EXPECT_EQ(Defines::General::GetStoreRedirectURL(), "https://example.org/store");
+    EXPECT_EQ(Defines::General::GetStoreRedirectURL(), "https://example.org/store#app");
     ServiceSettings::Install({});
     EXPECT_EQ(Defines::General::GetStoreRedirectURL(), "");
     std::filesystem::remove(path);

@@ -190,4 +190,17 @@ TEST_F(TrickAreaTest, WinningCardCaptionMovesDownForDoubleRows) {
     EXPECT_EQ(caption.text->text(), "");
 }
 
+TEST_F(TrickAreaTest, WinningCardBandShowsOnlyWithACaption) {
+    auto& caption = Make<UI_ShowWinCard>("WinCard", UI_ShowWinCard::Build);
+    const auto* band = caption.GetComponent<platform::Image>();
+    ASSERT_NE(band, nullptr);
+    EXPECT_FALSE(band->enabled()) << "built without a caption";
+    caption.SetText("<color=red>♥</color>Qが「台札のスート」で勝っている");
+    EXPECT_TRUE(band->enabled());
+    caption.Clear();
+    EXPECT_FALSE(band->enabled());
+    caption.SetText("");
+    EXPECT_FALSE(band->enabled());
+}
+
 }  // namespace

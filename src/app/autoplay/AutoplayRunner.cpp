@@ -77,6 +77,11 @@ void AutoplayRunner::OnLeaveTable(const std::string& scene) {
             m_OnLeaveTable(*gameInfo, scene);
         }
     }
+    if (scene == kTable) {
+        // A re-deal: the same run goes on at a fresh table (the pilot has recorded this one).
+        Utility::LoadScene(kTable);
+        return;
+    }
     if (scene == "Result" || scene == "OnlineEnd") {
         if (const GameInfo* gameInfo = TableGameInfo()) {
             ++m_Summary.m_nMatches;

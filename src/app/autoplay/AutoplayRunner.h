@@ -26,9 +26,10 @@ struct AutoplaySummary {
 
 // Plays whole matches on the table scene of a headless engine with the pilot at the user's
 // seat. It takes over the phases' way off the table: a finished match (the result screen is
-// asked for) is recorded and, while matches remain, the next table is loaded; a re-deal goes
-// through the table's own reload. Every table is one line of the match record when a writer is
-// given. While it lives it owns the phases' leave-table hook (the previous one is given back).
+// asked for) is recorded and, while matches remain, the next table is loaded; a re-deal (the
+// table asks for "Main" again) reloads the table and the run goes on. Every table is one line of
+// the match record when a writer is given. While it lives it owns the phases' leave-table hook (the
+// previous one is given back).
 class AutoplayRunner {
 public:
     // Matches that take longer than this (in the table's own clock) are taken as stuck.

@@ -23,15 +23,19 @@
 
 namespace {
 
-// Error lines are shown and counted; the trace lines of thousands of matches are not.
+// Error lines are shown and counted; warning lines (a sound missing, played as silence) are
+// shown and do not fail the run; the trace lines of thousands of matches are not shown.
 class ErrorCounter {
 public:
     ErrorCounter() {
         platform::Log::SetStderrEnabled(false);
         m_nSink = platform::Log::AddSink([this](platform::Log::Level level, std::string_view line) {
+            const int size = static_cast<int>(line.size());
             if (level == platform::Log::Level::Error) {
                 ++m_nErrors;
-                std::fprintf(stderr, "[ERROR] %.*s\n", static_cast<int>(line.size()), line.data());
+                std::fprintf(stderr, "[ERROR] %.*s\n", size, line.data());
+            } else if (level == platform::Log::Level::Warning) {
+                std::fprintf(stderr, "[WARN] %.*s\n", size, line.data());
             }
         });
     }

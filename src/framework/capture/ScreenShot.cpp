@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/engine/Time.h"
 #include "platform/services/DeviceServices.h"
 #include "platform/ui/ScreenCapture.h"
 
@@ -46,7 +47,16 @@ platform::Task ScreenShot::TakeAndSave(std::string path, bool alpha, bool dePrem
                               [finished](bool) { *finished = true; });
     co_await platform::EndOfFrame{};
     if (!*finished) {
-        co_await platform::WaitUntil{[finished] { return *finished; }};
+        const double deadline = platform::Time::timeAsDouble() + CAPTURE_TIME_LIMIT;
+        // Named, not a temporary of the co_await: g++ 12 destroys a lambda temporary that holds
+        // memory of its own wrongly there.
+        platform::WaitUntil answered{[finished, deadline] {
+            return *finished || platform::Time::timeAsDouble() >= deadline;
+        }};
+        co_await answered;
+    }
+    if (!*finished) {
+        platform::Log::Info("ss time over");
     }
 }
 

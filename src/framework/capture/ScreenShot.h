@@ -17,6 +17,10 @@ public:
     static bool IsExistFile(const std::string& path);
     // Removes the file (also a read-only one); nothing when it does not exist.
     static void DeleteFile(const std::string& path);
+    // A capture that has not reported back after this many seconds of frame time is given up,
+    // so that no caller (the end of a match) is held by it.
+    static constexpr double CAPTURE_TIME_LIMIT = 5.0;
+
     // Waits for the end of the current frame and writes that frame as a PNG to `path`
     // (replacing any file). Nothing is written without the write permission or a screen.
     static platform::Task TakeAndSave(std::string path, bool alpha, bool dePremulpliedAlpha);

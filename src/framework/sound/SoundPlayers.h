@@ -37,7 +37,8 @@ public:
 
     // Adds a player for the clip at `path` under a new child of `owner` named after the sound.
     // A sound loaded already is left as it is; an empty path (an ID outside the file table) is
-    // refused with an error line.
+    // refused with an error line; a path with no clip behind it gets a warning line and a
+    // silent player.
     template <class Player, class ID>
     static void Load(std::vector<std::unique_ptr<Player>>& list, platform::Node& owner, ID eID,
                      const std::string& path, bool bLoop) {
@@ -52,6 +53,10 @@ public:
         auto player = std::make_unique<Player>();
         player->m_eID = eID;
         player->m_source.SetClip(platform::Audio::FindClip(path));
+        if (player->m_source.Clip() == nullptr) {
+            // The game goes on without it: the player is kept and plays silence.
+            platform::Log::Warning(NameOf(eID) + "の音(" + path + ")がないので、無音にする");
+        }
         player->m_source.SetLoop(bLoop);
         player->m_pNode = &owner.AddChild(NameOf(eID));
         list.push_back(std::move(player));

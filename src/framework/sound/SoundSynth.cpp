@@ -322,11 +322,15 @@ std::shared_ptr<const platform::AudioClip> SoundSynth::MakeBGM(SoundIDs::E_BGM e
     return Tune(eID).ToClip(path);
 }
 
-void SoundSynth::RegisterAll() {
+void SoundSynth::RegisterEffects() {
     for (int i = 0; i < static_cast<int>(SoundIDs::E_SE2D::NUM); ++i) {
         const auto eID = static_cast<SoundIDs::E_SE2D>(i);
         platform::Audio::RegisterClip(MakeSE(eID, SE2DManager::ResourcePath(eID)));
     }
+}
+
+void SoundSynth::RegisterAll() {
+    RegisterEffects();
     for (int i = 0; i < static_cast<int>(SoundIDs::E_BGM::NUM); ++i) {
         const auto eID = static_cast<SoundIDs::E_BGM>(i);
         platform::Audio::RegisterClip(MakeBGM(eID, BGMManager::ResourcePath(eID)));

@@ -17,4 +17,6 @@ public:
                                                               const std::string& path);
     // Renders and registers the 13 effects and the 3 tunes under the managers' paths.
     static void RegisterAll();
+    // Only the effects, which are short; for runs that never play a tune (autoplay).
+    static void RegisterEffects();
 };

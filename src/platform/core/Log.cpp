@@ -30,7 +30,9 @@ LogState& State() {
 void Write(Log::Level level, std::string_view line) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    const char* tag = level == Log::Level::Error ? "[ERROR] " : "[INFO] ";
+    const char* tag = level == Log::Level::Error     ? "[ERROR] "
+                      : level == Log::Level::Warning ? "[WARN] "
+                                                     : "[INFO] ";
     if (s.stderrEnabled) {
         std::string out = tag;
         out.append(line);
@@ -48,8 +50,15 @@ void Write(Log::Level level, std::string_view line) {
 
 }  // namespace
 
-void Log::Info(std::string_view line) { Write(Level::Info, line); }
-void Log::Error(std::string_view line) { Write(Level::Error, line); }
+void Log::Info(std::string_view line) {
+    Write(Level::Info, line);
+}
+void Log::Warning(std::string_view line) {
+    Write(Level::Warning, line);
+}
+void Log::Error(std::string_view line) {
+    Write(Level::Error, line);
+}
 
 bool Log::OpenFile(const std::string& path) {
     std::error_code ec;
@@ -65,7 +74,9 @@ bool Log::OpenFile(const std::string& path) {
     return true;
 }
 
-std::string Log::DefaultFilePath() { return (Paths::StateDir() / "napoleon.log").string(); }
+std::string Log::DefaultFilePath() {
+    return (Paths::StateDir() / "napoleon.log").string();
+}
 
 void Log::CloseFile() {
     LogState& s = State();
@@ -124,32 +135,42 @@ std::vector<LogCapture::Line> LogCapture::Lines() const {
     return m_pState->lines;
 }
 
-std::vector<std::string> LogCapture::Errors() const {
+std::vector<std::string> LogCapture::TextsOf(Log::Level level) const {
     std::vector<std::string> out;
     for (const Line& l : Lines()) {
-        if (l.level == Log::Level::Error) out.push_back(l.text);
+        if (l.level == level) {
+            out.push_back(l.text);
+        }
     }
     return out;
 }
 
+std::vector<std::string> LogCapture::Errors() const {
+    return TextsOf(Log::Level::Error);
+}
+
 std::vector<std::string> LogCapture::Infos() const {
-    std::vector<std::string> out;
-    for (const Line& l : Lines()) {
-        if (l.level == Log::Level::Info) out.push_back(l.text);
-    }
-    return out;
+    return TextsOf(Log::Level::Info);
+}
+
+std::vector<std::string> LogCapture::Warnings() const {
+    return TextsOf(Log::Level::Warning);
 }
 
 bool LogCapture::HasError(std::string_view text) const {
     for (const std::string& e : Errors()) {
-        if (e == text) return true;
+        if (e == text) {
+            return true;
+        }
     }
     return false;
 }
 
 bool LogCapture::ContainsError(std::string_view part) const {
     for (const std::string& e : Errors()) {
-        if (e.find(part) != std::string::npos) return true;
+        if (e.find(part) != std::string::npos) {
+            return true;
+        }
     }
     return false;
 }

@@ -9,14 +9,16 @@
 namespace platform {
 
 // The process-wide log. Info lines are traces; error lines are the game's fixed failure
-// phrases ("...は無効", "ここに来てはならない", ...). Lines go to stderr (unless quiet) and,
+// phrases ("...は無効", "ここに来てはならない", ...); warning lines tell of something missing
+// that the game plays on without (a sound resource). Lines go to stderr (unless quiet) and,
 // once OpenFile has been called, to a log file as well.
 class Log {
 public:
-    enum class Level { Info, Error };
+    enum class Level { Info, Warning, Error };
     using Sink = std::function<void(Level, std::string_view)>;
 
     static void Info(std::string_view line);
+    static void Warning(std::string_view line);
     static void Error(std::string_view line);
 
     // Appends to the file; creates its folder. Returns false (and logs to stderr) on failure.
@@ -50,11 +52,14 @@ public:
     std::vector<Line> Lines() const;
     std::vector<std::string> Errors() const;
     std::vector<std::string> Infos() const;
-    bool HasError(std::string_view text) const;  // an error line equal to text
+    std::vector<std::string> Warnings() const;
+    bool HasError(std::string_view text) const;       // an error line equal to text
     bool ContainsError(std::string_view part) const;  // an error line containing part
     void Clear();
 
 private:
+    std::vector<std::string> TextsOf(Log::Level level) const;
+
     struct State;
     int m_nSinkID = -1;
     bool m_bRestoreStderr = false;

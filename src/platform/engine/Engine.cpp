@@ -140,6 +140,9 @@ void Engine::RemoveDispatchHook(int id) {
 }
 
 void Engine::SetScreenSize(int width, int height) {
+    if (std::max(1, width) != m_nScreenWidth || std::max(1, height) != m_nScreenHeight) {
+        RequestRedraw();
+    }
     m_nScreenWidth = std::max(1, width);
     m_nScreenHeight = std::max(1, height);
     m_safeArea = {0.0f, 0.0f, static_cast<float>(m_nScreenWidth),
@@ -523,6 +526,7 @@ bool Engine::SceneChangeStep() {
         return false;
     }
     m_bChangingScene = true;
+    RequestRedraw();
     const std::string name = std::move(m_strPendingScene);
     m_strPendingScene.clear();
     for (const auto& child : m_pSceneRoot->children()) {
@@ -631,6 +635,9 @@ void Engine::HandleInput() {
     m_pInput->Poll(s.events);
     const std::vector<InputEvent> events = s.events;
     for (const InputEvent& event : events) {
+        if (event.type != InputEvent::Type::PointerMove || s.held) {
+            RequestRedraw();  // a hover alone changes nothing on screen
+        }
         switch (event.type) {
             case InputEvent::Type::PointerDown:
             case InputEvent::Type::PointerUp:

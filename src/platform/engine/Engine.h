@@ -130,6 +130,13 @@ public:
     FrameClock& frameClock() { return m_clock; }
     uint64_t stepCounter() const { return m_nStep; }
 
+    // --- Redraw requests (read by a window that draws only when something changed) ---------
+    // Counts the events after which the picture must be drawn anew whatever the scene's draw
+    // calls say: input (not a hover), a scene change, a new screen size, and calls of
+    // RequestRedraw by code whose look the draw calls do not show.
+    void RequestRedraw() { ++m_nRedrawRequests; }
+    uint64_t redrawRequests() const { return m_nRedrawRequests; }
+
     // --- Input state of this frame (read through Input) -----------------------------------
     struct InputState {
         bool tapReleased = false;
@@ -221,6 +228,7 @@ private:
 
     FrameClock m_clock;
     uint64_t m_nStep = 0;
+    uint64_t m_nRedrawRequests = 0;
     int64_t m_nSkippedFrames = 0;
     double m_dTurboHorizon = std::numeric_limits<double>::infinity();
     InputState m_inputState;

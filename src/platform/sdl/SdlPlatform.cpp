@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -79,6 +80,17 @@ void PrepareForFile(SDL_Surface* frame, bool alpha, bool dePremultiply) {
     SDL_UnlockSurface(frame);
 }
 
+// The software renderer draws into the window's own pixels where the video driver has them,
+// rather than into a texture that OpenGL uploads and draws at every present: without a GPU that
+// round trip costs more than drawing the frame. The environment still decides when it says.
+void UseNativeFramebuffer() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr &&
+        (std::string_view(driver) == "x11" || std::string_view(driver) == "offscreen")) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(Engine& engine, const SdlOptions& options)
@@ -113,6 +125,7 @@ bool SdlPlatform::Open() {
             return false;
         }
         m_bVideo = true;
+        UseNativeFramebuffer();
         m_pWindow = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, m_options.width, m_options.height,
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -120,6 +133,7 @@ bool SdlPlatform::Open() {
             Log::Error(std::string("SDL_CreateWindow: ") + SDL_GetError());
             return false;
         }
+        SDL_SetWindowMinimumSize(m_pWindow, m_options.minWindowSide, m_options.minWindowSide);
         m_pRenderer =
             SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (m_pRenderer == nullptr) {
@@ -149,6 +163,9 @@ bool SdlPlatform::Open() {
     }
     m_pDrawer = std::make_unique<SdlRenderer>(m_pRenderer, m_fonts);
     m_pDrawer->SetPresent(!m_options.headless);
+    if (!m_options.headless && m_options.redrawOnlyChanges) {
+        m_pDrawer->SetRedrawOnlyChanges(&m_engine);
+    }
     m_engine.SetRenderer(m_pDrawer.get());
     if (!m_options.headless) {
         // Headless runs keep whatever input the test or simulator feeds the engine.
@@ -207,6 +224,20 @@ void SdlPlatform::UpdateScreenSize() {
     }
 }
 
+std::optional<std::pair<int, int>> SdlPlatform::WindowSize() const {
+    if (m_pWindow == nullptr) {
+        return std::nullopt;
+    }
+    const Uint32 unusual =
+        SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_HIDDEN;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_pWindow, &w, &h);
+    if ((SDL_GetWindowFlags(m_pWindow) & unusual) != 0 || w <= 0 || h <= 0) {
+        return std::nullopt;
+    }
+    return std::make_pair(w, h);
+}
+
 Vector2 SdlPlatform::ToScreen(int x, int y) const {
     // Window points to drawable pixels (HiDPI), then y up from the bottom.
     float sx = 1.0f;
@@ -236,6 +267,7 @@ void SdlPlatform::Poll(std::vector<InputEvent>& events) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     UpdateScreenSize();
+                    m_pDrawer->Invalidate();
                 } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                            e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                     m_pDrawer->SetSuspended(true);  // nothing to show: frames stay cheap
@@ -243,6 +275,7 @@ void SdlPlatform::Poll(std::vector<InputEvent>& events) {
                            e.window.event == SDL_WINDOWEVENT_SHOWN ||
                            e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                     m_pDrawer->SetSuspended(false);
+                    m_pDrawer->Invalidate();  // the window system may have lost the picture
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:

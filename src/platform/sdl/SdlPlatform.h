@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Backends.h"
@@ -23,9 +25,12 @@ struct SdlOptions {
     bool headless = false;
     int width = 540;  // window size in points, or the off-screen frame in pixels
     int height = 960;
-    bool audio = true;  // windowed only; headless runs record sounds instead
+    int minWindowSide = 200;  // the window cannot be made smaller than this
+    bool audio = true;        // windowed only; headless runs record sounds instead
     std::string title = "ナポレオン";
     float cardPixelsPerUnit = 2.0f;  // sharpness of the card pictures
+    // Windowed only: a still picture is not drawn again (off-screen frames are always drawn).
+    bool redrawOnlyChanges = true;
 };
 
 // Everything the engine needs from SDL: the window (resizable, HiDPI, vsync) or an off-screen
@@ -44,6 +49,10 @@ public:
     FontManager& fonts() { return m_fonts; }
     // The last drawn frame (off-screen runs), for tests.
     SDL_Surface* frameSurface() const { return m_pFrame; }
+    SDL_Window* window() const { return m_pWindow; }
+    // The window's size in points while it is a plain window (not minimised, maximised or full
+    // screen: such a size is not one to open the next window with); none off-screen.
+    std::optional<std::pair<int, int>> WindowSize() const;
 
     // InputSource
     void Poll(std::vector<InputEvent>& events) override;

@@ -8,9 +8,9 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Screen.h"
 #include "platform/sdl/SurfaceUtil.h"
-#include "platform/services/AdService.h"
+#include "platform/ui/Contrast.h"
 #include "platform/ui/RichText.h"
-#include "platform/ui/Selectable.h"
+#include "platform/ui/SceneDraw.h"
 
 namespace platform::sdl {
 namespace {
@@ -20,6 +20,9 @@ constexpr uint64_t kLabelLifetime = 120;  // frames a label may go undrawn befor
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
+
+// The thinnest outline that still shows around a label, in pixels.
+constexpr float kMinOutlinePixels = 1.5f;
 
 uint32_t Pack(Color c) {
     return (uint32_t{Byte(c.r)} << 24) | (uint32_t{Byte(c.g)} << 16) | (uint32_t{Byte(c.b)} << 8) |
@@ -93,22 +96,76 @@ Vector2 SdlRenderer::ToSdl(Vector2 screen) const {
     return {screen.x, static_cast<float>(m_nOutputHeight) - screen.y};
 }
 
+void SdlRenderer::SetRedrawOnlyChanges(const Engine* engine) {
+    m_pTracker = std::make_unique<RedrawTracker>(engine);
+    m_pTracker->recorder().SetTextBounds([this](const TextStyle& style, const Affine2& world,
+                                                const RectF& local,
+                                                const std::vector<OutlineSpec>& outlines) {
+        return LabelBounds(style, world, local, outlines);
+    });
+}
+
+void SdlRenderer::Invalidate() {
+    if (m_pTracker) {
+        m_pTracker->Invalidate();
+    }
+}
+
+void SdlRenderer::SetClearColor(Color c) {
+    m_clear = c;
+    Invalidate();
+}
+
+std::optional<SDL_Rect> SdlRenderer::PlanFrame(const std::vector<Node*>& topLevelNodes, int width,
+                                               bool& skip) {
+    skip = false;
+    if (!m_pTracker) {
+        return std::nullopt;
+    }
+    if (width != m_nOutputWidth) {
+        m_pTracker->Invalidate();
+    }
+    const FrameChange change = m_pTracker->Check(topLevelNodes);
+    if (!m_captures.empty() || change.whole || !m_bSoftware) {
+        // Only the software renderer keeps the last picture in its target between frames.
+        skip = !change.changed && m_captures.empty();
+        return std::nullopt;
+    }
+    const RectF& d = change.damage;
+    const SDL_Rect wanted{static_cast<int>(std::floor(d.x)),
+                          static_cast<int>(std::floor(m_nOutputHeight - (d.y + d.height))),
+                          static_cast<int>(std::ceil(d.width)) + 1,
+                          static_cast<int>(std::ceil(d.height)) + 1};
+    const SDL_Rect screen{0, 0, width, m_nOutputHeight};
+    SDL_Rect damage{};
+    if (!change.changed || !SDL_IntersectRect(&wanted, &screen, &damage)) {
+        skip = true;  // nothing changed, or only off screen
+    }
+    return damage;
+}
+
 void SdlRenderer::Draw(const std::vector<Node*>& topLevelNodes) {
-    ++m_nFrame;
     if (m_bSuspended && m_captures.empty()) {
+        Invalidate();  // the window shows nothing meanwhile; draw it whole when it comes back
         return;
     }
     int w = 0;
+    const int previousHeight = m_nOutputHeight;
     SDL_GetRendererOutputSize(m_pRenderer, &w, &m_nOutputHeight);
-    SDL_RenderSetClipRect(m_pRenderer, nullptr);
-    m_clips.clear();
-    SDL_SetRenderDrawColor(m_pRenderer, Byte(m_clear.r), Byte(m_clear.g), Byte(m_clear.b), 255);
-    SDL_RenderClear(m_pRenderer);
-    for (Node* node : topLevelNodes) {
-        DrawNode(*node);
+    if (previousHeight != m_nOutputHeight) {
+        Invalidate();
     }
-    DrawFocusFrame();
-    DrawAdPlaceholders();
+    bool skip = false;
+    const std::optional<SDL_Rect> damage = PlanFrame(topLevelNodes, w, skip);
+    m_nOutputWidth = w;
+    if (skip) {
+        ++m_nSkippedFrames;
+        return;
+    }
+    ++m_nFrame;
+    m_bNewScaled = false;
+    BeginTarget(damage);
+    DrawScene(*this, topLevelNodes);
     for (auto& capture : m_captures) {
         SurfacePtr frame = ReadPixels();
         capture(frame.get());
@@ -117,37 +174,60 @@ void SdlRenderer::Draw(const std::vector<Node*>& topLevelNodes) {
     if (m_bPresent) {
         SDL_RenderPresent(m_pRenderer);
     }
+    if (m_bNewScaled) {
+        Invalidate();  // the rest of the picture still shows the picture's other scaling
+    }
     if (m_nFrame % 60 == 0) {
         EvictLabels();
     }
 }
 
-void SdlRenderer::DrawNode(Node& node) {
-    if (!node.activeInHierarchy()) {
+void SdlRenderer::BeginTarget(const std::optional<SDL_Rect>& damage) {
+    m_clips.clear();
+    SDL_SetRenderDrawColor(m_pRenderer, Byte(m_clear.r), Byte(m_clear.g), Byte(m_clear.b), 255);
+    if (!damage) {
+        ++m_nWholeFrames;
+        SDL_RenderSetClipRect(m_pRenderer, nullptr);
+        SDL_RenderClear(m_pRenderer);
         return;
     }
-    bool clips = false;
-    for (const auto& component : node.components()) {
-        if (!component->enabled()) {
-            continue;
-        }
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get())) {
-            graphic->Render(*this);
-        }
-        if (auto* region = dynamic_cast<ClipRegion*>(component.get());
-            region != nullptr && region->ClipsChildren()) {
-            clips = true;
-        }
+    // Only the damaged pixels are drawn again; every clip of the scene stays inside them.
+    ++m_nPartialFrames;
+    m_clips.push_back(*damage);
+    SDL_RenderSetClipRect(m_pRenderer, &m_clips.back());
+    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(m_pRenderer, &m_clips.back());
+    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
+}
+
+RectF SdlRenderer::LabelBounds(const TextStyle& style, const Affine2& world, const RectF& local,
+                               const std::vector<OutlineSpec>& outlines) {
+    const float scale = ScaleOf(world);
+    Label* label = scale > 1e-4f && !style.markup.empty() ? LabelOf(style, local, scale) : nullptr;
+    if (label == nullptr) {
+        return {};
     }
-    if (clips) {
-        PushClip(node.rect().WorldMatrix(), node.rect().LocalRect());
+    RectF quad = LabelQuad(*label, style, local, scale);
+    // As wide as the drawing makes an outline, hairlines widened to their minimum included.
+    float grow = 0.0f;
+    for (const OutlineSpec& spec : outlines) {
+        grow = std::max(grow, std::max(std::fabs(spec.distance), kMinOutlinePixels / scale));
     }
-    for (const auto& child : node.children()) {
-        DrawNode(*child);
+    quad = {quad.x - grow, quad.y - grow, quad.width + 2 * grow, quad.height + 2 * grow};
+    return ScreenBounds(world, quad);
+}
+
+RectF SdlRenderer::LabelQuad(const Label& label, const TextStyle& style, const RectF& local,
+                             float scale) {
+    const float hUnits = label.height / scale;
+    const float top = local.y + local.height;
+    float y = top - hUnits;  // top alignment
+    if (style.valign == TextVAlign::Middle) {
+        y = local.y + (local.height - hUnits) / 2;
+    } else if (style.valign == TextVAlign::Bottom) {
+        y = local.y;
     }
-    if (clips) {
-        PopClip();
-    }
+    return {local.x + label.offsetX / scale, y, label.width / scale, hUnits};
 }
 
 SDL_Texture* SdlRenderer::TextureOf(const Sprite& sprite) {
@@ -185,6 +265,7 @@ SDL_Texture* SdlRenderer::ScaledTextureOf(const Sprite& sprite, int w, int h) {
     entry.texture = surface ? SDL_CreateTextureFromSurface(m_pRenderer, surface.get()) : nullptr;
     if (entry.texture != nullptr) {
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        m_bNewScaled = true;
     }
     return entry.texture;
 }
@@ -418,15 +499,19 @@ SdlRenderer::Label* SdlRenderer::LabelOf(const TextStyle& style, const RectF& lo
                        style.richText,
                        style.lineSpacing,
                        static_cast<int>(std::lround(scale * 1000)),
-                       0};
+                       0,
+                       style.backdrop ? Pack(*style.backdrop) : 0u};
     auto it = m_labels.find(key);
     if (it != m_labels.end()) {
         it->second.lastFrame = m_nFrame;
         return &it->second;
     }
-    const std::vector<TextRun> runs =
+    std::vector<TextRun> runs =
         style.richText ? RichText::Parse(style.markup, style.color, style.fontSize)
                        : std::vector<TextRun>{{style.markup, style.color, style.fontSize}};
+    if (style.backdrop) {
+        Contrast::MakeReadable(runs, *style.backdrop);
+    }
     const LayoutResult layout =
         TextLayout::Layout(runs, m_fonts.Metrics(scale), local.width, style.wrap, style.align);
     float minX = 0.0f;
@@ -490,15 +575,7 @@ void SdlRenderer::DrawText(const TextStyle& style, const Affine2& world, const R
     if (label == nullptr) {
         return;
     }
-    const float hUnits = label->height / scale;
-    const float top = local.y + local.height;
-    float y = top - hUnits;  // top alignment
-    if (style.valign == TextVAlign::Middle) {
-        y = local.y + (local.height - hUnits) / 2;
-    } else if (style.valign == TextVAlign::Bottom) {
-        y = local.y;
-    }
-    const RectF quad{local.x + label->offsetX / scale, y, label->width / scale, hUnits};
+    const RectF quad = LabelQuad(*label, style, local, scale);
     if (!outlines.empty()) {
         if (label->mask == nullptr && label->maskSurface) {
             // White glyph shapes: the coverage without the text colour's own alpha, which the
@@ -525,11 +602,12 @@ void SdlRenderer::DrawText(const TextStyle& style, const Affine2& world, const R
         for (const OutlineSpec& spec : outlines) {
             const float graphicAlpha = spec.useGraphicAlpha ? style.color.a : 1.0f;
             const Color c = Multiply(spec.color, Color{1, 1, 1, tint.a * graphicAlpha});
+            // A small frame would shrink the outline below a pixel, where it vanishes.
+            const float distance = std::max(spec.distance, kMinOutlinePixels / scale);
             for (int i = 0; i < spec.number && label->mask != nullptr; ++i) {
                 const float angle = 2.0f * static_cast<float>(M_PI) * i / spec.number;
-                const RectF shifted{quad.x + spec.distance * std::cos(angle),
-                                    quad.y + spec.distance * std::sin(angle), quad.width,
-                                    quad.height};
+                const RectF shifted{quad.x + distance * std::cos(angle),
+                                    quad.y + distance * std::sin(angle), quad.width, quad.height};
                 DrawQuad(label->mask, world, shifted, {0, 0, 1, 1}, c, nullptr);
             }
         }
@@ -571,53 +649,6 @@ void SdlRenderer::PopClip() {
 
 TextMetrics SdlRenderer::Metrics() {
     return m_fonts.Metrics(Screen::CanvasScale());
-}
-
-void SdlRenderer::DrawFocusFrame() {
-    Selectable* focused = Selectable::Focused();
-    if (!Selectable::FocusVisible() || !focused->IsActiveAndEnabled()) {
-        return;
-    }
-    const Affine2 world = focused->rect().WorldMatrix();
-    const float scale = ScaleOf(world);
-    if (scale <= 1e-4f) {
-        return;
-    }
-    const RectF r = focused->rect().LocalRect();
-    const float t = 3.0f / scale;
-    const Color c{1.0f, 0.78f, 0.1f, 1.0f};
-    DrawRect(world, {r.x - t, r.y - t, r.width + 2 * t, t}, c, {});
-    DrawRect(world, {r.x - t, r.y + r.height, r.width + 2 * t, t}, c, {});
-    DrawRect(world, {r.x - t, r.y, t, r.height}, c, {});
-    DrawRect(world, {r.x + r.width, r.y, t, r.height}, c, {});
-}
-
-void SdlRenderer::DrawAdPlaceholders() {
-    const auto* ads = dynamic_cast<const TestAdService*>(&Ads::Service());
-    if (ads == nullptr) {
-        return;
-    }
-    const Affine2 canvas = Screen::CanvasMatrix();
-    const float halfH = Screen::kReferenceHeight / 2;
-    for (const auto& ad : ads->Placeholders()) {
-        RectF box{-Screen::kReferenceWidth / 2, -halfH, Screen::kReferenceWidth,
-                  Screen::kReferenceHeight};
-        if (!ad.fullScreen) {
-            const bool top = ad.position == AdService::Position::Top ||
-                             ad.position == AdService::Position::TopLeft ||
-                             ad.position == AdService::Position::TopRight;
-            box = {-160, top ? halfH - 50 : -halfH, 320, 50};
-        }
-        DrawRect(canvas, box, Color{0.15f, 0.15f, 0.15f, ad.fullScreen ? 0.92f : 1.0f}, {});
-        TextStyle style;
-        style.markup = ad.label;
-        style.fontSize = ad.fullScreen ? 28 : 18;
-        style.color = Color{1, 1, 1, 1};
-        style.align = TextAlign::Center;
-        style.valign = TextVAlign::Middle;
-        style.richText = false;
-        DrawText(style, canvas, box, Color{1, 1, 1, 1}, {});
-    }
 }
 
 void SdlRenderer::RequestCapture(Capture capture) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,6 +13,11 @@
 #include "platform/engine/Backends.h"
 #include "platform/sdl/FontManager.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RedrawTracker.h"
+
+namespace platform {
+class Engine;
+}
 
 namespace platform::sdl {
 
@@ -52,9 +58,18 @@ public:
     SurfacePtr ReadPixels();
     // Present after drawing (windows); off-screen targets need not.
     void SetPresent(bool present) { m_bPresent = present; }
-    void SetClearColor(Color c) { m_clear = c; }
+    void SetClearColor(Color c);
     // A minimised or hidden window draws nothing (captures still get their frame).
     void SetSuspended(bool suspended) { m_bSuspended = suspended; }
+    // A window that keeps its picture: a frame whose draw calls match the last shown one's
+    // (and that `engine` asked no redraw for) is neither drawn nor presented; with the software
+    // renderer, which keeps its target, only the pixels of the calls that differ are drawn.
+    void SetRedrawOnlyChanges(const Engine* engine);
+    // The next frame is drawn whole (window exposed or resized).
+    void Invalidate();
+    uint64_t WholeFrames() const { return m_nWholeFrames; }
+    uint64_t PartialFrames() const { return m_nPartialFrames; }
+    uint64_t SkippedFrames() const { return m_nSkippedFrames; }
     std::size_t CachedLabelCount() const { return m_labels.size(); }
     std::size_t CachedTextureCount() const { return m_textures.size(); }
 
@@ -70,9 +85,16 @@ private:
         uint64_t lastFrame = 0;
     };
     using LabelKey =
-        std::tuple<std::string, float, uint32_t, int, int, bool, bool, float, int, int>;
+        std::tuple<std::string, float, uint32_t, int, int, bool, bool, float, int, int, uint32_t>;
 
-    void DrawNode(Node& node);
+    // The damaged rectangle to draw (none: the whole frame); skip: nothing to draw at all.
+    std::optional<SDL_Rect> PlanFrame(const std::vector<Node*>& topLevelNodes, int width,
+                                      bool& skip);
+    void BeginTarget(const std::optional<SDL_Rect>& damage);
+    RectF LabelBounds(const TextStyle& style, const Affine2& world, const RectF& local,
+                      const std::vector<OutlineSpec>& outlines);
+    static RectF LabelQuad(const Label& label, const TextStyle& style, const RectF& local,
+                           float scale);
     SDL_Texture* TextureOf(const Sprite& sprite);
     // The picture resized to exactly w × h pixels, for software renderers whose scaled blits
     // cost far more than plain ones; none until that size has been asked for a few times (an
@@ -86,13 +108,17 @@ private:
     void DrawFan(SDL_Texture* texture, const Affine2& world, const RectF& local, Color tint,
                  const ImageFill& fill);
     Vector2 ToSdl(Vector2 screen) const;
-    void DrawFocusFrame();
-    void DrawAdPlaceholders();
     void EvictLabels();
 
     SDL_Renderer* m_pRenderer;
     FontManager& m_fonts;
+    int m_nOutputWidth = 0;
     int m_nOutputHeight = 0;
+    std::unique_ptr<RedrawTracker> m_pTracker;
+    uint64_t m_nWholeFrames = 0;
+    uint64_t m_nPartialFrames = 0;
+    uint64_t m_nSkippedFrames = 0;
+    bool m_bNewScaled = false;
     std::map<const Bitmap*, std::pair<std::shared_ptr<const Bitmap>, SDL_Texture*>> m_textures;
     struct Scaled {
         SDL_Texture* texture = nullptr;

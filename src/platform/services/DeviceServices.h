@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,12 @@ public:
     bool Share(const std::string& text, const std::string& url,
                const std::string& imagePath) override;
     bool RequestStoreReview() override;
+    bool HasPermission(const std::string& permission) override {
+        return m_DeniedPermissions.count(permission) == 0;
+    }
 
     NetworkReachability m_eReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::set<std::string> m_DeniedPermissions;  // every other permission is granted
     bool m_bReviewSucceeds = false;
     std::vector<std::string> m_OpenedURLs;
     std::vector<ShareRequest> m_Shares;

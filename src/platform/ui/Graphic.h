@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct TextStyle {
     bool wrap = true;
     bool richText = true;
     float lineSpacing = 1.0f;
+    // The opaque colour behind the label, when its widget knows it: a run whose colour would
+    // not read on it is drawn lightened or darkened (Contrast::Readable).
+    std::optional<Color> backdrop;
 };
 
 // What a graphic draws with. Positions are in the node's local space (canvas units, y up,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "match/GameInfo.h"
 #include "platform/core/Random.h"
 #include "platform/engine/HeadlessDriver.h"
+#include "platform/services/Audio.h"
 #include "platform/ui/Text.h"
 #include "save/SaveDataManager.h"
 #include "save/SaveTestSupport.h"
@@ -109,6 +111,29 @@ TEST_F(AutoplayMatchTest, MatchesPlayWithoutErrorsAndTheSameSeedGivesTheSameReco
     EXPECT_EQ(second.lines, first.lines);
     const Run other = PlayMatches(12, 7);
     EXPECT_NE(other.lines, first.lines);
+}
+
+// A sound effect without its clip plays as silence: a warning line, and the run still succeeds.
+TEST_F(AutoplayMatchTest, AMissingSoundIsAWarningAndTheRunSucceeds) {
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous != nullptr ? previous : "";
+    const std::string data = TempFile("missing-sound-data");  // no saved records to read
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    platform::Audio::ClearClips();
+    AutoplayOptions options;
+    options.m_nMatches = 1;
+    options.m_nSeed = 3;
+    const int exitCode = AutoplaySession::Run(options, nullptr);
+    if (previous != nullptr) {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(m_Log.Errors(), std::vector<std::string>{});
+    EXPECT_EQ(CountOf(m_Log.Warnings(),
+                      "CARD_HANDOUTの音(Sound/SE/2D/card_handout)がないので、無音にする"),
+              1);
 }
 
 TEST_F(AutoplayMatchTest, OverriddenRulesHoldForEveryTableIncludingRedeals) {

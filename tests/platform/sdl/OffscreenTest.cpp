@@ -135,6 +135,40 @@ TEST_F(OffscreenTest, OutlinesAndTestAdsAreDrawn) {
     EXPECT_EQ(PixelAt(frame, 270 - 150, 960 - 5), 0xFFFF0000u);  // the red half again
 }
 
+// Pixels in the label's band whose every channel is above `floor`.
+int LightPixels(SDL_Surface* frame, int floor) {
+    int count = 0;
+    for (int x = 20; x < 520; ++x) {
+        for (int y = 140; y < 220; ++y) {
+            const uint32_t p = static_cast<uint32_t*>(frame->pixels)[y * frame->pitch / 4 + x];
+            const int r = static_cast<int>((p >> 16) & 0xFF);
+            const int g = static_cast<int>((p >> 8) & 0xFF);
+            const int b = static_cast<int>(p & 0xFF);
+            count += r > floor && g > floor && b > floor ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(OffscreenTest, AHairlineOutlineStillShowsAPixelRing) {
+    auto& outline = m_driver.Find("Canvas/Label")->AddComponent<Outline8>();
+    outline.m_EffectColor = Color{1, 1, 1, 1};
+    outline.m_EffectDistance = 0.25f;  // a quarter of a pixel in this frame
+    outline.m_nEffectNumber = 8;
+    m_driver.StepFrames(1);
+    EXPECT_GT(LightPixels(m_platform->frameSurface(), 200), 300);
+}
+
+TEST_F(OffscreenTest, InksThatWouldNotReadOnTheBackdropAreDrawnReadable) {
+    Text& label = *m_driver.GetComponent<Text>("Canvas/Label");
+    label.SetText("<color=black>♠♣♠♣♠♣</color>");
+    m_driver.StepFrames(1);
+    EXPECT_EQ(LightPixels(m_platform->frameSurface(), 100), 0) << "black as written";
+    label.style.backdrop = Color{0, 0, 0.2f, 1};
+    m_driver.StepFrames(1);
+    EXPECT_GT(LightPixels(m_platform->frameSurface(), 100), 200) << "lightened on a dark backdrop";
+}
+
 TEST_F(OffscreenTest, GaugesFillClockwiseFromTwelveAndFromTheLeft) {
     Node* canvas = m_driver.Find("Canvas");
     Image& radial = Widgets::AddImage(*canvas, "Radial", {200, 200}, {0, 200}, Color{1, 1, 1, 1},

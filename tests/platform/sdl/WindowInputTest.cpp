@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -84,6 +86,49 @@ TEST_F(WindowInputTest, MouseAndTypingReachTheWidgetsWithYFlipped) {
     m_engine.RunFrame();
     EXPECT_FALSE(m_pField->isFocused());
     EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(WindowInputTest, AResizedWindowLetterboxesTheCanvasAndClicksFollowIt) {
+    int clicks = 0;
+    m_pButton->onClick.AddListener([&] { ++clicks; });
+    struct Case {
+        int width, height;
+        int x, y;  // window points, y down
+        bool hits;
+    };
+    // The canvas keeps its scale of 1 in both windows and is centred: bars beside it in the
+    // wide one, above and below it in the tall one. The button is the canvas's upper part.
+    const Case cases[] = {
+        {1620, 960, 810, 180, true},  {1620, 960, 300, 180, false}, {540, 1920, 270, 660, true},
+        {540, 1920, 270, 300, false}, {1080, 1920, 540, 400, true}, {1080, 1920, 540, 1300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                     std::to_string(c.x) + "," + std::to_string(c.y));
+        SDL_SetWindowSize(m_platform->window(), c.width, c.height);
+        m_engine.RunFrame();
+        ASSERT_EQ(m_platform->WindowSize(), std::make_pair(c.width, c.height));
+        ASSERT_EQ(m_engine.screenWidth(), c.width);
+        ASSERT_EQ(m_engine.screenHeight(), c.height);
+        const int before = clicks;
+        PushMouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+        PushMouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+        m_engine.RunFrame();
+        EXPECT_EQ(clicks - before, c.hits ? 1 : 0);
+    }
+}
+
+TEST_F(WindowInputTest, AStillWindowIsNotDrawnAgainUntilItIsResized) {
+    const SdlRenderer& drawer = m_platform->renderer();
+    m_engine.RunFrame();
+    const uint64_t drawn = drawer.WholeFrames() + drawer.PartialFrames();
+    for (int i = 0; i < 10; ++i) {
+        m_engine.RunFrame();
+    }
+    EXPECT_EQ(drawer.WholeFrames() + drawer.PartialFrames(), drawn);
+    SDL_SetWindowSize(m_platform->window(), 600, 1000);
+    m_engine.RunFrame();
+    EXPECT_EQ(drawer.WholeFrames(), drawn + 1);
 }
 
 }  // namespace

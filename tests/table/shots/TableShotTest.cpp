@@ -14,6 +14,7 @@
 #include "table/UI_Declare.h"
 #include "table/UI_Explain.h"
 #include "table/UI_FieldCards.h"
+#include "table/UI_GameResult.h"
 #include "table/UI_InfoBase.h"
 #include "table/UI_Input.h"
 #include "table/UI_LastTrick.h"
@@ -134,7 +135,10 @@ TEST_F(TableShotTest, PanelsAndPickers) {
     UI_Menu& menu = *m_pUIs->m_UI_Menu;
     menu.SetNapoleonInfo(
         "切り札は<color=black>♠</color>\nナポレオンの宣言枚数：14枚\n副官は<color=red>♥</color>J");
-    menu.SetPlayersInfo("あなた【ナ】\nＣＯＭ１\nＣＯＭ２\nＣＯＭ３\nＣＯＭ４");
+    // As the trick phase writes it: the user's name in its colour, the Napoleon's mark.
+    menu.SetPlayersInfo(
+        "<color=#FFFF00FF>あなた</color>【<color=black>ナ</"
+        "color>】\nＣＯＭ１\nＣＯＭ２\nＣＯＭ３\nＣＯＭ４");
     menu.SetPlayersInfo2("：3枚\n：0枚\n：5枚\n：0枚\n：2枚");
     menu.SetRuleInfo(
         "「よろめき」が無効\n「Joker」を使用\n「Joker請求」が無効\n「セイム2」は1巡目から有効"
@@ -171,9 +175,19 @@ TEST_F(TableShotTest, TrickInProgress) {
     win.node().SetActive(true);
     win.SetPosition(m_pUIs->m_UI_OtherInfos->DoubleRow());
     win.SetText("<color=red>\u2666</color>Jが「正ジャック」で勝っている");
+    // As the trick phase names the seats once the adjutant is known, and shows the short
+    // contract on the bar.
+    const char* names[] = {
+        "ユーザー　　　【<color=blue>ナ・副</color>】", "ＣＯＭ１　　　【<color=red>連</color>】",
+        "ＣＯＭ２　　　【<color=red>連</color>】", "ＣＯＭ３　　　【<color=red>連</color>】",
+        "ＣＯＭ４　　　【<color=red>連</color>】"};
+    for (int i = 0; i < UIs::INFO_NUM; ++i) {
+        m_pUIs->GetInfo(i)->SetName(true, names[i]);
+    }
+    m_pUIs->m_UI_Explain->SetOneText("<color=black>♣</color>14枚　副官は<color=black>♠</color>A");
     UI_CenterInfo& center = *m_pUIs->m_UI_CenterInfo;
-    center.SwitchColor(true);
-    center.StackText("<color=blue>副官判明</color>");
+    center.SwitchColor(false);
+    center.StackText("<color=#0000FFFF>副官判明</color>");
     center.node().SetActive(true);
     m_pShooter->StartTask(center.ShowText(10.0f, false));
     EXPECT_TRUE(Shoot("table-trick.png"));
@@ -203,6 +217,18 @@ TEST_F(TableShotTest, LastTrick) {
         "ＣＯＭ４が「" + NapoleonRule::GetHowtoWin(NapoleonRule::E_HOW_TO_WIN::FRONT_JACK) +
             "」で勝った");
     EXPECT_TRUE(Shoot("table-last-trick.png"));
+}
+
+TEST_F(TableShotTest, ResultCaption) {
+    FillPanels();
+    m_pUIs->m_UI_Explain->SetOneText("<color=red>♥</color>13枚　副官は<color=black>♣</color>J");
+    UI_ShowWinCard& win = *m_pUIs->m_UI_ShowWinCard;
+    win.node().SetActive(true);
+    win.Clear();  // between tricks: no caption, no band
+    UI_GameResult& result = *m_pUIs->m_UI_GameResult;
+    result.node().SetActive(true);
+    result.SetText("<color=#0000FFFF>連合軍の\n勝利</color>");
+    EXPECT_TRUE(Shoot("table-result.png"));
 }
 
 }  // namespace
