@@ -30,6 +30,8 @@ public:
     bool IsExec() const { return m_bExec && m_bExec->Get(); }
     void SetExec(bool exec);
     bool IsStarted() const { return m_bExec.has_value(); }
+    // The computer has made the current decision for a seat without a human.
+    bool ExecuteAI() const { return m_bExecuteAI && m_bExecuteAI->Get(); }
 
     OL_GameController* m_OL_GameController = nullptr;
 

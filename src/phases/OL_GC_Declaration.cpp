@@ -168,8 +168,9 @@ void OL_GC_Declaration::MasterStep() {
             return;
         case E_PHASE::DEC_Start:
             if (IsSyncOL_Player(E_ALL::GC_DEC_Waiting)) {
-                SetPHASE(E_PHASE::DEC_Waiting);
+                // Cleared before the step is written (see the trick synchroniser).
                 m_bExecuteAI->Set(false);
+                SetPHASE(E_PHASE::DEC_Waiting);
             }
             return;
         case E_PHASE::DEC_Waiting:

@@ -181,8 +181,10 @@ void OL_GC_Trick::MasterStep() {
             return;
         case E_PHASE::TRK_Start:
             if (IsSyncOL_Player(E_ALL::GC_TRK_Waiting)) {
-                SetPHASE(E_PHASE::TRK_Waiting);
+                // Cleared before the step is written: a master client that leaves between
+                // the two writes must not leave the next one a stale flag for the new turn.
                 m_bExecuteAI->Set(false);
+                SetPHASE(E_PHASE::TRK_Waiting);
             }
             return;
         case E_PHASE::TRK_Waiting:

@@ -497,7 +497,7 @@ void OL_GameController::OnEvent(uint8_t code, const platform::room::Value& conte
             return;
         case EV_RpcMyOL_PlayerForceChangePhase:
             if (OL_Player* mine = GetMyOL_Player()) {
-                mine->ForceChangePhase(E_ALL::Wait);
+                mine->WaitForRestart();
             }
             return;
         default:

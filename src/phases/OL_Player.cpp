@@ -131,9 +131,13 @@ void OL_Player::CallChangePhase(E_PHASE ePhase) {
     }
     platform::Log::Info(line + "に変わる");
     SetPhase(ePhase);
+    m_bRestarting = false;
 }
 
 bool OL_Player::ChangePhaseInRange(E_PHASE ePhase, E_PHASE eFirst, E_PHASE eLast) {
+    if (m_bRestarting) {
+        return false;
+    }
     if (ePhase < eFirst || ePhase > eLast) {
         platform::Log::Error(NameOf(ePhase) + "は無効");
         return false;
@@ -152,6 +156,11 @@ void OL_Player::CallChangePhaseInTrick(E_PHASE ePhase) {
 
 void OL_Player::ForceChangePhase(E_PHASE ePhase) {
     SetPhase(ePhase);
+}
+
+void OL_Player::WaitForRestart() {
+    m_bRestarting = true;
+    ForceChangePhase(E_PHASE::Wait);
 }
 
 // --- Sending ----------------------------------------------------------------------------------

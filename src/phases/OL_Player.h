@@ -78,6 +78,10 @@ public:
     void CallChangePhaseInDeclare(E_PHASE ePhase);
     void CallChangePhaseInTrick(E_PHASE ePhase);
     void ForceChangePhase(E_PHASE ePhase);
+    // The restart after everybody passed: back to Wait, and there until the reloaded table
+    // steps forward. A device that had not yet seen the reset step still reports it for a
+    // frame or two; that stale report must not undo the Wait the restart waits for.
+    void WaitForRestart();
 
     void Command(const std::string& methodName,
                  const std::vector<platform::room::Value>& parameters = {});
@@ -128,6 +132,7 @@ private:
     int32_t m_nOwnerActor = 0;
     bool m_bMine = false;
     bool m_bAccepted = false;
+    bool m_bRestarting = false;
     // The client this object listens to, once started.
     platform::room::RoomClient* m_pClient = nullptr;
     std::optional<platform::room::SyncPlayerProperty<uint8_t>> _Phase;

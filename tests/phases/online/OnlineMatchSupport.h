@@ -60,13 +60,23 @@ public:
     // out of range, of the wrong shape. The master client must refuse every one.
     bool m_bHostile = false;
     int m_nForged = 0;
+    // From the second trick on, the device's own card turn waits here and never plays.
+    bool m_bHoldOwnCard = false;
+    bool m_bHolding = false;
+    // From the second trick on, the device stops after showing a card of this seat, until
+    // the test sets it back to NUM.
+    E_PLAYER m_eHoldAfterCardOf = E_PLAYER::NUM;
+    bool m_bHeldAfter = false;
     int m_nDealsStarted = 0;
     int m_nResets = 0;
     bool m_bFinished = false;
     MatchLog m_Log;
 
 protected:
-    void Start() override { StartTask(Run()); }
+    void Start() override {
+        node().DontDestroyOnLoad();
+        StartTask(Run());
+    }
 
 private:
     platform::Task Run();
@@ -86,6 +96,8 @@ private:
     OL_Player* Mine() const;
     E_PLAYER MySeat() const;
     Player& Seat(E_PLAYER ePlayer) { return m_Players[static_cast<std::size_t>(ePlayer)]; }
+    // The room restarted the match (another device asked first): this deal is over.
+    bool Restarting() const;
 
     std::unique_ptr<GameInfo> m_pInfo;
     std::array<Player, 5> m_Players;
@@ -192,6 +204,7 @@ protected:
     bool FramesUntil(const std::function<bool()>& done,
                      std::chrono::milliseconds limit = std::chrono::milliseconds(30000)) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
+        int idle = 0;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
@@ -201,8 +214,12 @@ protected:
             for (const auto& device : m_Devices) {
                 pending = pending || device->Client().PendingCount() > 0;
             }
-            if (!pending) {
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            // Idle frames give the network threads a moment, without making long virtual waits
+            // (a thinking time runs 1200 frames) slow in wall-clock time.
+            if (!pending && ++idle % 8 == 0) {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            } else if (!pending) {
+                std::this_thread::yield();
             }
         }
         return true;
@@ -282,6 +299,12 @@ protected:
                     " decl=" + std::to_string(device->m_pDeclaration->GetSyncListDeclareCount()) +
                     " op=" + NameOf(device->m_pDeclaration->m_eOperator()) +
                     " cards=" + std::to_string(device->m_pTrick->GetSyncUseCardCount()) +
+                    " ptw=" + NameOf(device->m_pTrick->m_ePreviousTrickWinner()) +
+                    " top=" + NameOf(device->m_pTrick->m_eOperator()) +
+                    " ai=" + std::to_string(device->m_pTrick->ExecuteAI()) +
+                    " exec=" + std::to_string(device->m_pTrick->IsExec()) +
+                    " awaiting=" + std::to_string(device->m_pTrick->IsAwaitingCard()) +
+                    " ready=" + std::to_string(device->m_pOLGC->IsMasterClientReady()) +
                     (device->Client().IsMasterClient() ? " master" : "") + " players=";
             for (const OL_Player* player : device->m_pOLGC->GetPlayersList()) {
                 text += NameOf(player->m_ePlayer()) + ":" + NameOf(player->Phase()) + " ";

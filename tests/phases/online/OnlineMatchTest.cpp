@@ -208,18 +208,23 @@ TEST_P(MasterChangeTest, TheMatchGoesOnWithEveryDecisionRecordedOnce) {
     const bool bRecorded = GetParam();
     StartMatch(Names(3));
     Device& master = *m_Devices.front();
+    ScriptedTable& watcher = *m_Devices.back()->m_pTable;
+    master.m_pTable->m_bHoldOwnCard = !bRecorded;
     ASSERT_TRUE(FramesUntil([&] {
-        const OL_GC_Trick& trick = *master.m_pTrick;
-        const E_PLAYER eSeat = master.Mine()->m_ePlayer();
-        const int count = trick.GetSyncUseCardCount();
-        if (trick.PHASE() != OL_GC_Trick::E_PHASE::TRK_Waiting || count < 5 ||
-            trick.m_eOperator() != eSeat) {
-            return false;
+        if (!bRecorded) {
+            return master.m_pTable->m_bHolding;
         }
-        return bRecorded == (trick.GetLastSyncUseCard().m_ePlayer == eSeat);
+        // Another device holds the turn open once it has shown the master client's card.
+        watcher.m_eHoldAfterCardOf = master.Mine()->m_ePlayer();
+        return watcher.m_bHeldAfter;
     })) << Where();
+    const E_PLAYER eLeaving = master.Mine()->m_ePlayer();
     const int listed = master.m_pTrick->GetSyncUseCardCount();
+    (void)eLeaving;
+    EXPECT_EQ(master.m_pTrick->IsAwaitingCard(), !bRecorded);
+    EXPECT_EQ(master.m_pTrick->PHASE(), OL_GC_Trick::E_PHASE::TRK_Waiting);
     master.Leave();
+    watcher.m_eHoldAfterCardOf = E_PLAYER::NUM;
     ASSERT_TRUE(FramesUntil([&] { return AllFinished(); }, std::chrono::seconds(60))) << Where();
     EXPECT_NE(&Master(), &master);
     ExpectSameWholeMatch(m_Devices);

@@ -21,8 +21,12 @@ platform::Task ScriptedTable::Until(std::function<bool()> done) {
     }
 }
 
+bool ScriptedTable::Restarting() const {
+    return m_pDevice->m_nSceneLoads > m_nLoadsHandled;
+}
+
 platform::Task ScriptedTable::Step(S eOwn, S eSync) {
-    while (true) {
+    while (!Restarting()) {
         if (OL_Player* mine = Mine()) {
             OnlineSync::Report(*mine, eOwn);
             if (OnlineSync::IsReached(OLGC(), eOwn, eSync)) {
@@ -133,12 +137,24 @@ platform::Task ScriptedTable::Deal() {
 
 platform::Task ScriptedTable::Declaration(bool& bReset) {
     co_await Step(S::GC_Declaration, S::GC_Declaration);
+    if (Restarting()) {
+        bReset = true;
+        co_return;
+    }
     E_PLAYER eOperator = E_PLAYER::DEALER;
     E_PLAYER eLast = E_PLAYER::NUM;
     S_Declare last;
     while (true) {
         co_await Step(S::GC_DEC_Start, S::DEC_Start);
+        if (Restarting()) {
+            bReset = true;
+            co_return;
+        }
         co_await Step(S::GC_DEC_Waiting, S::DEC_Waiting);
+        if (Restarting()) {
+            bReset = true;
+            co_return;
+        }
         S_Declare answer;
         if (eOperator == MySeat()) {
             answer = m_bAlwaysPass ? S_Declare() : Seat(eOperator).AI_Declare();
@@ -158,9 +174,13 @@ platform::Task ScriptedTable::Declaration(bool& bReset) {
                        platform::room::Value(13)});
             }
             co_await Until([this] {
-                return m_pDevice->m_pDeclaration->GetSyncListDeclareCount() >
-                       m_pInfo->GetDeclareLogNumber();
+                return Restarting() || m_pDevice->m_pDeclaration->GetSyncListDeclareCount() >
+                                           m_pInfo->GetDeclareLogNumber();
             });
+            if (Restarting()) {
+                bReset = true;
+                co_return;
+            }
             answer = *m_pDevice->m_pDeclaration->GetLastDeclare();
         }
         if (answer.m_bDeclare) {
@@ -169,11 +189,21 @@ platform::Task ScriptedTable::Declaration(bool& bReset) {
         }
         m_pInfo->AddDeclareLog(answer);
         co_await Step(S::GC_DEC_WaitingAfter, S::DEC_WaitingAfter);
+        if (Restarting()) {
+            bReset = true;
+            co_return;
+        }
         co_await Step(S::GC_DEC_Next, S::DEC_Next);
+        if (Restarting()) {
+            bReset = true;
+            co_return;
+        }
         eOperator = Player::GetNextPlayer(eOperator);
         if (eOperator == E_PLAYER::DEALER && eLast == E_PLAYER::NUM) {
             co_await Step(S::GC_DEC_Reset, S::DEC_Reset);
-            Mine()->Command("CmdDeclareReset");
+            if (!Restarting()) {
+                Mine()->Command("CmdDeclareReset");
+            }
             bReset = true;
             co_return;
         }
@@ -182,6 +212,10 @@ platform::Task ScriptedTable::Declaration(bool& bReset) {
         }
     }
     co_await Step(S::GC_DEC_DecideNapoleon, S::DEC_DecideNapoleon);
+    if (Restarting()) {
+        bReset = true;
+        co_return;
+    }
     m_Log.m_Declares = m_pDevice->m_pDeclaration->GetList();
     m_pInfo->m_eNapoleonPlayer = eLast;
     m_pInfo->m_NapoleonDeclare = last;
@@ -248,6 +282,10 @@ platform::Task ScriptedTable::Tricks() {
             co_await Step(S::GC_TRK_Start, S::TRK_Start);
             co_await Step(S::GC_TRK_Waiting, S::TRK_Waiting);
             const int played = 5 * (trick - 1) + k;
+            if (eOperator == MySeat() && m_bHoldOwnCard && trick > 1) {
+                m_bHolding = true;
+                co_await Until([] { return false; });
+            }
             if (eOperator == MySeat()) {
                 const int32_t nCardID = Seat(eOperator).AI_UseCard();
                 if (m_bHostile) {
@@ -263,6 +301,10 @@ platform::Task ScriptedTable::Tricks() {
                 const SyncUseCard entry = m_pDevice->m_pTrick->GetLastSyncUseCard();
                 EXPECT_EQ(entry.m_ePlayer, eOperator);
                 EXPECT_TRUE(Seat(eOperator).UseCard(entry.m_nCardID));
+                if (entry.m_ePlayer == m_eHoldAfterCardOf && trick > 1) {
+                    m_bHeldAfter = true;
+                    co_await Until([this] { return m_eHoldAfterCardOf == E_PLAYER::NUM; });
+                }
             }
             co_await Step(S::GC_TRK_AfterUse, S::TRK_AfterUse);
             co_await Step(S::GC_TRK_Next, S::TRK_Next);
