@@ -1,13 +1,16 @@
 #include "services/ServiceSettings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 #include "framework/text/Defines.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/services/DeviceServices.h"
 
 namespace {
 
@@ -129,15 +132,29 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& path) {
 }
 
 ServiceSettings ServiceSettings::Parse(std::istream& in, const std::string& source) {
+    std::string data(MAX_FILE_LENGTH + 1, '\0');
+    in.read(data.data(), static_cast<std::streamsize>(data.size()));
+    data.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    const bool cut = data.size() > MAX_FILE_LENGTH;
+    if (cut) {
+        // The line the limit falls in is not taken half.
+        const auto end = data.rfind('\n', MAX_FILE_LENGTH - 1);
+        data.resize(end == std::string::npos ? 0 : end + 1);
+    }
     ServiceSettings settings;
+    std::istringstream lines(data);
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    while (std::getline(lines, line)) {
         ++number;
         if (const std::optional<std::string> refused = ApplyLine(settings, line)) {
             platform::Log::Error(source + ":" + std::to_string(number) + ": " + *refused +
                                  "は不正");
         }
+    }
+    if (cut) {
+        platform::Log::Error(source + ":" + std::to_string(number + 1) +
+                             ": 長すぎるファイルの残りは不正");
     }
     return settings;
 }
@@ -151,6 +168,19 @@ const ServiceSettings& ServiceSettings::Current() {
 }
 
 void ServiceSettings::Install(ServiceSettings settings) {
+    // The links are shown only when they are set, so one that no browser would open is set
+    // aside here rather than left on a button or a shared text that leads nowhere.
+    for (const auto& [key, field] :
+         {std::pair{"store-redirect-url", &ServiceSettings::m_strStoreRedirectURL},
+          std::pair{"explain-url", &ServiceSettings::m_strExplainURL},
+          std::pair{"tweet-intent-url", &ServiceSettings::m_strTweetIntentURL}}) {
+        std::string& address = settings.*field;
+        if (!address.empty() && !platform::DeviceServices::IsWebAddress(address)) {
+            platform::Log::Error(std::string(key) + "「" + address +
+                                 "」はウェブアドレスでないので使わない");
+            address.clear();
+        }
+    }
     Defines::General::SetStoreRedirectURL(settings.m_strStoreRedirectURL);
     Installed() = std::move(settings);
 }

@@ -21,6 +21,9 @@ struct ServiceSettings {
     // Longer lines and values are refused: nothing the game opens or sends is that long.
     static constexpr std::size_t MAX_LINE_LENGTH = 4096;
     static constexpr std::size_t MAX_VALUE_LENGTH = 2048;
+    // Only this much of a file is read (a line cut there is dropped): a file that never ends,
+    // such as one linked to a device, cannot hold the start-up up or fill the memory.
+    static constexpr std::size_t MAX_FILE_LENGTH = 64 * MAX_LINE_LENGTH;
 
     std::string m_strStoreRedirectURL;
     std::string m_strExplainURL;
@@ -40,6 +43,8 @@ struct ServiceSettings {
 
     // The settings in use (all empty until Install).
     static const ServiceSettings& Current();
-    // Makes these the settings in use and hands the share link to the text tables.
+    // Makes these the settings in use and hands the share link to the text tables. An address
+    // that is not a web address (http or https, a host, no spaces) is left out with an error
+    // line, as if it were not set.
     static void Install(ServiceSettings settings);
 };

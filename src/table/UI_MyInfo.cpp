@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/engine/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -105,7 +106,26 @@ void UI_MyInfo::SetActive(bool bActive) {
 void UI_MyInfo::SetName(bool bActive, const std::string& strName) {
     if (m_pName != nullptr) {
         m_pName->node().SetActive(bActive);
-        WidgetKit::SetFittedText(*m_pName, strName, kNameFontSize);
+        m_strName = strName;
+        FitName();
+    }
+}
+
+void UI_MyInfo::FitName() {
+    WidgetKit::SetFittedText(*m_pName, m_strName, kNameFontSize);
+    m_fNameScale = platform::Screen::CanvasScale();
+}
+
+bool UI_MyInfo::IdleThisFrame() const {
+    // The scale changes with the screen, not with the clock: skipped frames change nothing.
+    return m_pName == nullptr || m_strName.empty() ||
+           platform::Screen::CanvasScale() == m_fNameScale;
+}
+
+void UI_MyInfo::Update() {
+    if (m_pName != nullptr && !m_strName.empty() &&
+        platform::Screen::CanvasScale() != m_fNameScale) {
+        FitName();
     }
 }
 

@@ -54,13 +54,20 @@ public:
 
 protected:
     void Awake() override { Bind(); }
+    // Fits the name again when the window's scale changes: its fonts come in other pixel
+    // sizes then, and the role mark at its end could be pushed past the label.
+    void Update() override;
+    bool IdleThisFrame() const override;
 
 private:
     void Bind();
+    void FitName();
 
     platform::Node* m_pPanel = nullptr;
     platform::Image* m_pPanelImage = nullptr;
     platform::Text* m_pName = nullptr;
+    std::string m_strName;      // as set, before fitting
+    float m_fNameScale = 0.0f;  // the canvas scale the name was fitted at
     platform::Text* m_pDeclare = nullptr;
     platform::Image* m_pTime = nullptr;
     platform::Button* m_pButton = nullptr;

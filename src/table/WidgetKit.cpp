@@ -140,10 +140,17 @@ void WidgetKit::SetFittedText(platform::Text& text, const std::string& markup, f
     text.style.wrap = false;
     text.SetFontSize(fontSize);
     const float room = text.node().rect().LocalRect().width;
-    const float needed = platform::TextMeasure::PreferredSize(text.style, room).x;
-    if (needed > room && needed > 0.0f) {
-        // Sizes scale the widths of a line evenly, so one step is enough.
-        text.SetFontSize(std::max(kMinFitFontSize, fontSize * room / needed));
+    // Fonts come in whole pixel sizes, so a width shrinks only roughly in step with the size:
+    // the proportional size may round up to a pixel that is still too wide, and the next
+    // try goes at least half a unit smaller.
+    constexpr int kMaxTries = 8;
+    for (int i = 0; i < kMaxTries && text.fontSize() > kMinFitFontSize; ++i) {
+        const float needed = platform::TextMeasure::PreferredSize(text.style, room).x;
+        if (needed <= room || needed <= 0.0f) {
+            return;
+        }
+        const float size = text.fontSize();
+        text.SetFontSize(std::max(kMinFitFontSize, std::min(size * room / needed, size - 0.5f)));
     }
 }
 

@@ -1,6 +1,10 @@
+#include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/engine/Screen.h"
+#include "platform/engine/Task.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -258,6 +262,68 @@ TEST_F(MyPanelTest, TheNameKeepsItsRoleMarkOnOneLine) {
         EXPECT_LE(layout.width, room) << c.name;
         EXPECT_EQ(name->fontSize() < 22.0f, c.shrinks) << c.name;
     }
+}
+
+// The window's fonts come in whole pixel sizes, so a label's width does not shrink in step with
+// its size: one proportional step, rounded up to the next pixel, leaves the text too wide.
+TEST_F(MyPanelTest, TheNameFitsWithFontsOfWholePixelSizes) {
+    // Pixels at the canvas's scale, as the window's renderer lays labels out.
+    platform::TextMeasure::SetMetrics([] {
+        const float scale = platform::Screen::CanvasScale();
+        platform::TextMetrics metrics;
+        metrics.width = [scale](std::string_view text, float size) {
+            float units = 0;
+            for (const char c : text) {
+                const auto byte = static_cast<unsigned char>(c);
+                if (byte < 0x80) {
+                    units += 0.5f;
+                } else if ((byte & 0xC0) != 0x80) {
+                    units += 1.0f;
+                }
+            }
+            return units * static_cast<float>(std::lround(size * scale)) / scale;
+        };
+        metrics.lineHeight = [](float size) {
+            return static_cast<float>(std::lround(size)) * 1.2f;
+        };
+        return metrics;
+    });
+    auto* name = Panel().Find("Name")->GetComponent<platform::Text>();
+    const float room = name->node().rect().LocalRect().width;
+    for (const char* text : {"ユーザー1　　　　【<color=blue>ナ・副</color>】",
+                             "あなた1　　　【<color=red>ナ・副</color>】",
+                             "ＣＯＭ１　　　　【<color=red>ナ・副</color>】"}) {
+        m_pInfo->SetName(true, text);
+        const platform::LayoutResult layout = platform::TextMeasure::Layout(name->style, room);
+        EXPECT_EQ(layout.lines.size(), 1u) << text;
+        EXPECT_LE(layout.width, room) << text << " at " << name->fontSize();
+    }
+    // A window made smaller lays the name out in other pixel sizes: it is fitted again.
+    m_pInfo->SetName(true, "ユーザー1　　　【<color=blue>ナ・副</color>】");
+    m_driver.engine().SetScreenSize(270, 480);
+    Frames(1);
+    const platform::LayoutResult small = platform::TextMeasure::Layout(name->style, room);
+    EXPECT_LE(small.width, room) << "at " << name->fontSize();
+    m_driver.engine().SetScreenSize(540, 960);
+    Frames(1);
+    EXPECT_LE(platform::TextMeasure::Layout(name->style, room).width, room);
+    EXPECT_EQ(name->text(), "ユーザー1　　　【<color=blue>ナ・副</color>】");
+    platform::TextMeasure::SetMetrics({});
+}
+
+// Waits for a long time, so that the headless clock may jump when nothing else runs.
+class Sleeper : public platform::Component {
+protected:
+    void Start() override { StartTask(Sleep()); }
+    platform::Task Sleep() { co_await platform::WaitForSeconds{30.0f}; }
+};
+
+TEST_F(MyPanelTest, ANamedPanelLetsTheClockJump) {
+    m_driver.SetTurbo(true);
+    m_driver.engine().CreateNode("Sleeper").AddComponent<Sleeper>();
+    m_pInfo->SetName(true, "ユーザー　【<color=blue>ナ・副</color>】");
+    m_driver.StepSeconds(5.0);
+    EXPECT_GT(m_driver.engine().skippedFrames(), 0);
 }
 
 }  // namespace
