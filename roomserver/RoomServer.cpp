@@ -17,7 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "AddressCaps.h"
+#include "MetricsEndpoint.h"
+#include "platform/wire/Codec.h"
 
 namespace roomserver {
 
@@ -26,7 +28,6 @@ namespace beast = boost::beast;
 namespace ws = beast::websocket;
 namespace ssl = boost::asio::ssl;
 using tcp = net::ip::tcp;
-using platform::Log;
 using platform::wire::E_DISCONNECT_CAUSE;
 
 namespace {
@@ -34,11 +35,20 @@ namespace {
 // The WebSocket close code that carries a disconnect cause, for a client that missed the notice.
 constexpr uint16_t kCloseCodeBase = 4000;
 constexpr auto kCloseGrace = std::chrono::seconds(2);
+// Sessions beyond the connection cap that may still finish their handshake, only to be told
+// SERVER_FULL; past them a new connection is closed at once.
+constexpr std::size_t kFullNoticeSlack = 64;
+// Under the memory budget a backlog larger than this is shed; smaller ones are a reader
+// keeping up.
+constexpr std::size_t kSheddableBacklog = 64 * 1024;
 
 struct Shared {
     RoomServerCore& m_Core;
     const ServerConfig& m_Config;
+    AddressCaps& m_Caps;
     std::atomic<int> m_nLiveSessions{0};
+    std::atomic<std::size_t> m_nHandshakes{0};
+    std::atomic<uint64_t> m_nRefusedAtAccept{0};
 };
 
 template <bool kTls>
@@ -47,17 +57,25 @@ using StreamOf = std::conditional_t<kTls, beast::ssl_stream<beast::tcp_stream>, 
 template <bool kTls>
 class Session : public IPeer, public std::enable_shared_from_this<Session<kTls>> {
 public:
-    Session(tcp::socket&& socket, Shared& shared, ssl::context* tls)
+    // The address was admitted by the caps already.
+    Session(tcp::socket&& socket, Shared& shared, ssl::context* tls, std::string address)
         : m_Ws(MakeStream(std::move(socket), tls)),
           m_Shared(shared),
-          m_CloseTimer(m_Ws.get_executor()) {
+          m_CloseTimer(m_Ws.get_executor()),
+          m_WriteTimer(m_Ws.get_executor()),
+          m_strAddress(std::move(address)) {
         ++m_Shared.m_nLiveSessions;
+        ++m_Shared.m_nHandshakes;
         beast::error_code ec;
         const auto endpoint = beast::get_lowest_layer(m_Ws).socket().remote_endpoint(ec);
-        m_strRemote =
-            ec ? "?" : endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
+        m_strRemote = ec ? "?" : m_strAddress + ":" + std::to_string(endpoint.port());
     }
-    ~Session() override { --m_Shared.m_nLiveSessions; }
+    ~Session() override {
+        EndHandshake();
+        m_Shared.m_Caps.Release(m_strAddress, true);
+        ClearQueue(false);
+        --m_Shared.m_nLiveSessions;
+    }
 
     void Run() {
         net::dispatch(m_Ws.get_executor(),
@@ -95,8 +113,8 @@ private:
             m_Ws.next_layer().async_handshake(
                 ssl::stream_base::server, [self = this->shared_from_this()](beast::error_code ec) {
                     if (ec) {
-                        Log::Info("TLS handshake failed from " + self->m_strRemote + ": " +
-                                  ec.message());
+                        self->m_Shared.m_Core.Log().Info("TLS handshake failed from " +
+                                                         self->m_strRemote + ": " + ec.message());
                         return;
                     }
                     self->Accept();
@@ -115,15 +133,34 @@ private:
         m_Ws.read_message_max(m_Shared.m_Config.m_Limits.m_nMaxFrameBytes * 4 + 4096);
         m_Ws.binary(true);
         m_Ws.async_accept([self = this->shared_from_this()](beast::error_code ec) {
+            self->EndHandshake();
             if (ec) {
-                Log::Info("WebSocket handshake failed from " + self->m_strRemote + ": " +
-                          ec.message());
+                self->m_Shared.m_Core.Log().Info("WebSocket handshake failed from " +
+                                                 self->m_strRemote + ": " + ec.message());
                 return;
             }
-            self->m_nId = self->m_Shared.m_Core.OnConnect(self, self->m_strRemote, Clock::now());
+            self->m_nId = self->m_Shared.m_Core.OnConnect(self, self->m_strRemote, Clock::now(),
+                                                          self->m_Shared.m_nHandshakes.load());
             if (self->m_nId != 0) {
+                self->WatchControlFrames();
                 self->Read();
             }
+        });
+    }
+
+    void EndHandshake() {
+        if (!m_bHandshakeDone) {
+            m_bHandshakeDone = true;
+            --m_Shared.m_nHandshakes;
+            m_Shared.m_Caps.HandshakeDone(m_strAddress);
+        }
+    }
+
+    // The WebSocket layer answers pings itself; they cost the sender like any frame.
+    void WatchControlFrames() {
+        m_Ws.control_callback([this](ws::frame_type, beast::string_view payload) {
+            // A control frame has a header of at least two bytes.
+            m_Shared.m_Core.OnControlFrame(m_nId, payload.size() + 2, Clock::now());
         });
     }
 
@@ -152,23 +189,112 @@ private:
         if (m_bFinished || m_bClosing) {
             return;
         }
-        if (m_Queue.size() >= m_Shared.m_Config.m_nMaxQueuedFrames) {
-            // A peer that does not read its frames must not make the server hold them all.
-            Log::Info("connection " + std::to_string(m_nId) + " dropped: backlog full");
-            m_Queue.clear();
-            m_Shared.m_Core.OnDisconnected(m_nId);
-            Finish();
+        // A peer that does not read its frames must not make the server hold them all.
+        const ServerConfig& config = m_Shared.m_Config;
+        const std::size_t cost = frame->size() + MemoryBudget::QUEUE_ENTRY_BYTES;
+        if (m_Queue.size() >= config.m_nMaxQueuedFrames ||
+            m_nQueuedBytes + cost > config.m_nMaxQueuedBytes) {
+            Drop(E_DISCONNECT_CAUSE::SLOW_CONNECTION, "backlog full");
             return;
         }
-        m_Queue.push_back(frame);
+        if (m_nQueuedBytes > kSheddableBacklog && m_Shared.m_Core.Budget().Exceeds(cost)) {
+            Drop(E_DISCONNECT_CAUSE::SLOW_CONNECTION, "backlog shed at the memory budget");
+            return;
+        }
+        if (!m_Queue.empty() && Clock::now() - m_Queue.front().m_At >= WriteTimeout()) {
+            Drop(E_DISCONNECT_CAUSE::SLOW_CONNECTION, "could not keep up");
+            return;
+        }
+        Push(frame);
         if (!m_bWriting) {
             WriteNext();
         }
     }
 
+    std::chrono::milliseconds WriteTimeout() const {
+        return std::chrono::milliseconds(m_Shared.m_Config.m_nWriteTimeoutMs);
+    }
+
+    void Push(const SharedBytes& frame) {
+        m_Queue.push_back(Queued{frame, Clock::now()});
+        const std::size_t cost = frame->size() + MemoryBudget::QUEUE_ENTRY_BYTES;
+        m_nQueuedBytes += cost;
+        m_Shared.m_Core.Budget().AddQueued(static_cast<std::ptrdiff_t>(cost));
+        ArmWriteTimer();
+    }
+
+    void PopFront() {
+        const std::size_t cost = m_Queue.front().m_Bytes->size() + MemoryBudget::QUEUE_ENTRY_BYTES;
+        m_Queue.pop_front();
+        m_nQueuedBytes -= cost;
+        m_Shared.m_Core.Budget().AddQueued(-static_cast<std::ptrdiff_t>(cost));
+    }
+
+    // Empties the backlog, except, when asked, the frame being written: a frame cut off midway
+    // would garble what follows it.
+    void ClearQueue(bool keepFront) {
+        while (m_Queue.size() > (keepFront ? 1u : 0u)) {
+            const std::size_t cost =
+                m_Queue.back().m_Bytes->size() + MemoryBudget::QUEUE_ENTRY_BYTES;
+            m_Queue.pop_back();
+            m_nQueuedBytes -= cost;
+            m_Shared.m_Core.Budget().AddQueued(-static_cast<std::ptrdiff_t>(cost));
+        }
+    }
+
+    // Drops a connection the transport gave up on, telling it why: the notice goes after the
+    // frame being written, then the close with its code.
+    void Drop(E_DISCONNECT_CAUSE cause, const std::string& why) {
+        if (m_bClosing || m_bFinished) {
+            return;
+        }
+        ClearQueue(m_bWriting);
+        const platform::wire::Frame notice{
+            platform::wire::E_OP::DISCONNECT_NOTICE,
+            {platform::wire::Value(static_cast<uint8_t>(cause)), platform::wire::Value(why)}};
+        if (auto bytes = platform::wire::Codec::EncodeFrame(notice)) {
+            Push(std::make_shared<const platform::wire::Bytes>(std::move(*bytes)));
+        }
+        if (!m_bWriting) {
+            WriteNext();
+        }
+        BeginClose(cause);
+        m_Shared.m_Core.OnDropped(m_nId, cause, why);
+    }
+
+    // One timer per backlog, not per frame: it looks at the oldest frame when that one is due.
+    void ArmWriteTimer() {
+        if (m_bWriteTimerArmed || m_Queue.empty() || m_bFinished) {
+            return;
+        }
+        m_bWriteTimerArmed = true;
+        m_WriteTimer.expires_at(m_Queue.front().m_At + WriteTimeout());
+        m_WriteTimer.async_wait([self = this->shared_from_this()](beast::error_code ec) {
+            self->m_bWriteTimerArmed = false;
+            if (!ec && !self->m_bFinished) {
+                self->CheckWriteDeadline();
+            }
+        });
+    }
+
+    void CheckWriteDeadline() {
+        if (m_Queue.empty()) {
+            return;
+        }
+        if (Clock::now() - m_Queue.front().m_At >= WriteTimeout()) {
+            if (m_bClosing) {
+                Finish();
+            } else {
+                Drop(E_DISCONNECT_CAUSE::SLOW_CONNECTION, "could not keep up");
+            }
+            return;
+        }
+        ArmWriteTimer();
+    }
+
     void WriteNext() {
         m_bWriting = true;
-        m_Ws.async_write(net::buffer(*m_Queue.front()),
+        m_Ws.async_write(net::buffer(*m_Queue.front().m_Bytes),
                          [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
                              self->OnWrite(ec);
                          });
@@ -179,11 +305,11 @@ private:
         // Finished: the backlog was dropped while this write was under way, so the queue no
         // longer holds the frame just written.
         if (ec || m_bFinished) {
-            m_Queue.clear();
+            ClearQueue(false);
             Finish();
             return;
         }
-        m_Queue.pop_front();
+        PopFront();
         if (!m_Queue.empty()) {
             WriteNext();
         } else if (m_bClosing) {
@@ -224,17 +350,29 @@ private:
         }
         m_bFinished = true;
         m_CloseTimer.cancel();
+        m_WriteTimer.cancel();
+        ClearQueue(m_bWriting);
         beast::error_code ignored;
         beast::get_lowest_layer(m_Ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
         beast::get_lowest_layer(m_Ws).socket().close(ignored);
     }
 
+    struct Queued {
+        SharedBytes m_Bytes;
+        Clock::time_point m_At;
+    };
+
     ws::stream<StreamOf<kTls>> m_Ws;
     Shared& m_Shared;
     net::steady_timer m_CloseTimer;
+    net::steady_timer m_WriteTimer;
     beast::flat_buffer m_Buffer;
-    std::deque<SharedBytes> m_Queue;
+    std::deque<Queued> m_Queue;
+    std::size_t m_nQueuedBytes = 0;
+    std::string m_strAddress;
     std::string m_strRemote;
+    bool m_bHandshakeDone = false;
+    bool m_bWriteTimerArmed = false;
     uint64_t m_nId = 0;
     bool m_bWriting = false;
     bool m_bClosing = false;
@@ -247,9 +385,10 @@ private:
 
 struct RoomServer::Impl {
     explicit Impl(ServerConfig config)
-        : m_Core(config),
+        : m_Core(config, m_Log),
           m_Config(std::move(config)),
-          m_Shared{m_Core, m_Config},
+          m_Caps(m_Config.m_nMaxConnectionsPerAddress, m_Config.m_nMaxHandshakesPerAddress),
+          m_Shared{m_Core, m_Config, m_Caps},
           m_Ios(MakeIos(std::max<std::size_t>(1, m_Config.m_nThreads))),
           m_Acceptor(net::make_strand(*m_Ios[0])),
           m_Tick(m_Acceptor.get_executor()) {}
@@ -327,7 +466,7 @@ struct RoomServer::Impl {
             }
             if (ec) {
                 // Out of descriptors, usually: wait a little instead of spinning.
-                Log::Info("accept failed: " + ec.message());
+                RefuseAtAccept("accept failed: " + ec.message());
                 m_Retry = std::make_unique<net::steady_timer>(m_Acceptor.get_executor());
                 m_Retry->expires_after(std::chrono::milliseconds(50));
                 m_Retry->async_wait([this](beast::error_code e) {
@@ -337,15 +476,52 @@ struct RoomServer::Impl {
                 });
                 return;
             }
-            socket.set_option(tcp::no_delay(true), ec);
-            if (m_Tls) {
-                std::make_shared<Session<true>>(std::move(socket), m_Shared, m_Tls.get())->Run();
-            } else {
-                std::make_shared<Session<false>>(std::move(socket), m_Shared, nullptr)->Run();
-            }
+            Admit(std::move(socket));
             AcceptNext();
         });
     }
+
+    // Handshakes under way count with the connections: beyond the cap (and the few that may
+    // still be told SERVER_FULL), or beyond an address's share, the socket is closed at once.
+    void Admit(tcp::socket socket) {
+        beast::error_code ec;
+        const auto endpoint = socket.remote_endpoint(ec);
+        const std::string address = ec ? "?" : endpoint.address().to_string();
+        const auto live = static_cast<std::size_t>(std::max(0, m_Shared.m_nLiveSessions.load()));
+        if (live >= m_Config.m_nMaxConnections + kFullNoticeSlack) {
+            RefuseAtAccept("connection from " + address + " refused: too many connections");
+            return;
+        }
+        if (!m_Caps.Admit(address)) {
+            RefuseAtAccept("connection from " + address + " refused: too many from that address");
+            return;
+        }
+        socket.set_option(tcp::no_delay(true), ec);
+        if (m_Tls) {
+            std::make_shared<Session<true>>(std::move(socket), m_Shared, m_Tls.get(), address)
+                ->Run();
+        } else {
+            std::make_shared<Session<false>>(std::move(socket), m_Shared, nullptr, address)->Run();
+        }
+    }
+
+    // A flood of refused sockets must not become a flood of log lines: one a second at most,
+    // with the count of the others. Runs on the acceptor's strand only.
+    void RefuseAtAccept(const std::string& what) {
+        ++m_Shared.m_nRefusedAtAccept;
+        ++m_nUnloggedAccepts;
+        const auto now = Clock::now();
+        if (now - m_LastAcceptLog >= std::chrono::seconds(1)) {
+            m_LastAcceptLog = now;
+            m_Log.Info(what + (m_nUnloggedAccepts > 1
+                                   ? " (" + std::to_string(m_nUnloggedAccepts - 1) + " more)"
+                                   : std::string()));
+            m_nUnloggedAccepts = 0;
+        }
+    }
+
+    std::string MetricsText() const;
+    ServerStats Stats() const;
 
     void TickNext() {
         const auto period = std::chrono::milliseconds(
@@ -361,9 +537,11 @@ struct RoomServer::Impl {
     }
 
     // Declaration order matters: sessions still queued in the io_context when it is destroyed
-    // use the shared state and the TLS context, so those outlive it.
+    // use the shared state and the TLS context, so those outlive it; all of them log.
+    ServerLog m_Log;
     RoomServerCore m_Core;
     ServerConfig m_Config;
+    AddressCaps m_Caps;
     Shared m_Shared;
     std::unique_ptr<ssl::context> m_Tls;
     std::vector<std::unique_ptr<net::io_context>> m_Ios;
@@ -371,6 +549,9 @@ struct RoomServer::Impl {
     tcp::acceptor m_Acceptor;
     net::steady_timer m_Tick;
     std::unique_ptr<net::steady_timer> m_Retry;
+    std::unique_ptr<MetricsEndpoint> m_Metrics;
+    Clock::time_point m_LastAcceptLog;
+    uint64_t m_nUnloggedAccepts = 0;
     std::vector<net::executor_work_guard<net::io_context::executor_type>> m_Works;
     std::vector<std::thread> m_Threads;
     uint16_t m_nPort = 0;
@@ -391,6 +572,16 @@ bool RoomServer::Start(std::string& error) {
     if (!impl.SetUpTls(error) || !impl.Listen(error)) {
         return false;
     }
+    if (impl.m_Config.m_MetricsPort) {
+        impl.m_Metrics = std::make_unique<MetricsEndpoint>(*impl.m_Ios[0],
+                                                           [&impl] { return impl.MetricsText(); });
+        if (!impl.m_Metrics->Start(*impl.m_Config.m_MetricsPort, error)) {
+            impl.m_Metrics.reset();
+            beast::error_code ignored;
+            impl.m_Acceptor.close(ignored);
+            return false;
+        }
+    }
     impl.m_bRunning = true;
     net::dispatch(impl.m_Acceptor.get_executor(), [&impl] {
         impl.AcceptNext();
@@ -400,8 +591,11 @@ bool RoomServer::Start(std::string& error) {
         impl.m_Works.push_back(net::make_work_guard(*io));
         impl.m_Threads.emplace_back([ctx = io.get()] { ctx->run(); });
     }
-    Log::Info(std::string("room server listening on ") + impl.m_Config.m_strAddress + ":" +
-              std::to_string(impl.m_nPort) + (impl.m_Tls ? " (TLS)" : ""));
+    impl.m_Log.Info(std::string("room server listening on ") + impl.m_Config.m_strAddress + ":" +
+                    std::to_string(impl.m_nPort) + (impl.m_Tls ? " (TLS)" : ""));
+    if (impl.m_Metrics) {
+        impl.m_Log.Info("metrics on 127.0.0.1:" + std::to_string(impl.m_Metrics->Port()));
+    }
     return true;
 }
 
@@ -426,6 +620,9 @@ void RoomServer::Stop() {
         stopped.set_value();
     });
     stopped.get_future().wait();
+    if (impl.m_Metrics) {
+        impl.m_Metrics->Stop();
+    }
     impl.m_Core.Shutdown();
     // Give the goodbyes time to reach the clients; sessions end as their close completes.
     const auto deadline = Clock::now() + kCloseGrace + std::chrono::milliseconds(500);
@@ -440,11 +637,62 @@ void RoomServer::Stop() {
         t.join();
     }
     impl.m_Threads.clear();
-    Log::Info("room server stopped");
+    impl.m_Metrics.reset();
+    impl.m_Log.Info("room server stopped");
+    impl.m_Log.Flush(std::chrono::seconds(1));
 }
 
 ServerStats RoomServer::Stats() const {
-    return m_pImpl->m_Core.Stats();
+    return m_pImpl->Stats();
+}
+
+ServerStats RoomServer::Impl::Stats() const {
+    ServerStats s = m_Core.Stats();
+    s.m_nRefusedAtAccept = m_Shared.m_nRefusedAtAccept.load();
+    s.m_nHandshakes = m_Shared.m_nHandshakes.load();
+    return s;
+}
+
+uint16_t RoomServer::MetricsPort() const {
+    return m_pImpl->m_Metrics ? m_pImpl->m_Metrics->Port() : 0;
+}
+
+std::string RoomServer::Impl::MetricsText() const {
+    const ServerStats s = Stats();
+    std::string out;
+    std::string last;
+    const auto line = [&](const std::string& name, uint64_t value, const std::string& help) {
+        const std::string family = name.substr(0, name.find('{'));
+        if (family != last) {
+            out += "# HELP napoleon_room_" + family + " " + help + "\n";
+            last = family;
+        }
+        out += "napoleon_room_" + name + " " + std::to_string(value) + "\n";
+    };
+    line("connections", s.m_nConnections, "open connections");
+    line("handshakes", s.m_nHandshakes, "connections still in their handshake");
+    line("rooms", s.m_nRooms, "rooms");
+    line("frames_in_total", s.m_nFramesIn, "frames received");
+    line("frames_out_total", s.m_nFramesOut, "frames queued to clients");
+    line("protocol_errors_total", s.m_nProtocolErrors, "malformed frames");
+    line("queued_bytes", s.m_nQueuedBytes, "bytes of outgoing backlogs");
+    line("memory_used_bytes", s.m_nMemoryUsed, "the memory budget's estimate");
+    line("memory_peak_bytes", s.m_nMemoryPeak, "the estimate's peak");
+    line("memory_budget_bytes", s.m_nMemoryLimit, "the memory budget");
+    line("log_lines_dropped_total", s.m_nDroppedLogLines, "log lines dropped, the log being full");
+    line("operations_refused_total", s.m_nRefusedOperations, "OPERATION_REFUSED answers");
+    line("refused_at_accept_total", s.m_nRefusedAtAccept,
+         "sockets closed at once: connection or per-address caps");
+    for (std::size_t i = 1; i < s.m_Closes.size(); ++i) {
+        line("closes_total{cause=\"" + NameOf(static_cast<E_DISCONNECT_CAUSE>(i)) + "\"}",
+             s.m_Closes[i], "connections the server closed or refused, by cause");
+    }
+    for (std::size_t i = 1; i < s.m_RoomErrors.size(); ++i) {
+        line("room_refusals_total{error=\"" + NameOf(static_cast<platform::wire::E_ROOM_ERROR>(i)) +
+                 "\"}",
+             s.m_RoomErrors[i], "creates and joins refused, by error");
+    }
+    return out;
 }
 
 }  // namespace roomserver

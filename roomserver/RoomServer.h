@@ -24,6 +24,8 @@ public:
     uint16_t Port() const;
     void Stop();
     ServerStats Stats() const;
+    // The metrics endpoint's bound port, 0 when it is off.
+    uint16_t MetricsPort() const;
 
 private:
     struct Impl;

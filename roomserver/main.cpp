@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "DescriptorLimit.h"
 #include "RoomServer.h"
 #include "ServerConfig.h"
 #include "platform/core/Log.h"
@@ -26,8 +27,12 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    roomserver::RoomServer server(parsed.m_Config);
     std::string error;
+    if (!roomserver::EnsureDescriptorLimit(parsed.m_Config.m_nMaxConnections, error)) {
+        std::cerr << "napoleon-roomserver: " << error << "\n";
+        return 1;
+    }
+    roomserver::RoomServer server(parsed.m_Config);
     if (!server.Start(error)) {
         std::cerr << "napoleon-roomserver: " << error << "\n";
         return 1;
