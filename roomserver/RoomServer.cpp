@@ -258,7 +258,8 @@ private:
         if (!m_bWriting) {
             WriteNext();
         }
-        BeginClose(cause);
+        // It is behind by definition: give it as long to take its notice as it had for a frame.
+        BeginClose(cause, std::max<std::chrono::milliseconds>(kCloseGrace, WriteTimeout()));
         m_Shared.m_Core.OnDropped(m_nId, cause, why);
     }
 
@@ -278,15 +279,12 @@ private:
     }
 
     void CheckWriteDeadline() {
-        if (m_Queue.empty()) {
+        // Once closing, the close timer decides how long the rest may take.
+        if (m_Queue.empty() || m_bClosing) {
             return;
         }
         if (Clock::now() - m_Queue.front().m_At >= WriteTimeout()) {
-            if (m_bClosing) {
-                Finish();
-            } else {
-                Drop(E_DISCONNECT_CAUSE::SLOW_CONNECTION, "could not keep up");
-            }
+            Drop(E_DISCONNECT_CAUSE::SLOW_CONNECTION, "could not keep up");
             return;
         }
         ArmWriteTimer();
@@ -317,13 +315,14 @@ private:
         }
     }
 
-    void BeginClose(E_DISCONNECT_CAUSE cause) {
+    void BeginClose(E_DISCONNECT_CAUSE cause,
+                    std::chrono::milliseconds grace = std::chrono::milliseconds(kCloseGrace)) {
         if (m_bClosing || m_bFinished) {
             return;
         }
         m_bClosing = true;
         m_eCause = cause;
-        m_CloseTimer.expires_after(kCloseGrace);
+        m_CloseTimer.expires_after(grace);
         m_CloseTimer.async_wait([self = this->shared_from_this()](beast::error_code ec) {
             if (!ec) {
                 self->Finish();

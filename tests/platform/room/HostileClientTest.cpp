@@ -40,8 +40,12 @@ Frame Create(const std::string& name, uint8_t maxPlayers = 5) {
 class RoomHolders {
 public:
     RoomHolders(uint16_t port, int count) : m_Context(2) {
+        // Hundreds connecting at once, on a loaded machine: patient, and with a calm heartbeat.
+        auto settings = TestSettings(port);
+        settings.m_nConnectTimeoutMs = 30000;
+        settings.m_nHeartbeatIntervalMs = 1000;
         for (int i = 0; i < count; ++i) {
-            auto c = ClientConnection::Open(m_Context, TestSettings(port),
+            auto c = ClientConnection::Open(m_Context, settings,
                                             Hello("holder" + std::to_string(i)), {});
             c->Send(Create("room-" + std::to_string(i)));
             m_Connections.push_back(std::move(c));
@@ -96,7 +100,7 @@ TEST(HostileClientTest, TheLobbyListsEveryRoomInPagesTheClientAccepts) {
     ASSERT_TRUE(server.Started());
     constexpr int kRooms = 300;
     RoomHolders holders(server.Port(), kRooms);
-    ASSERT_TRUE(WaitFor([&] { return server.Server().Stats().m_nRooms == kRooms; }));
+    ASSERT_TRUE(WaitFor([&] { return server.Server().Stats().m_nRooms == kRooms; }, 30s));
 
     Bot viewer(TestSettings(server.Port()));
     viewer.m_Client.Connect("viewer");
@@ -127,7 +131,7 @@ TEST(HostileClientTest, LobbyLoopsAreChargedByThePagesTheyCostAndRoomsKeepRunnin
     TestServer server(config);
     ASSERT_TRUE(server.Started());
     RoomHolders holders(server.Port(), 300);
-    ASSERT_TRUE(WaitFor([&] { return server.Server().Stats().m_nRooms == 300; }));
+    ASSERT_TRUE(WaitFor([&] { return server.Server().Stats().m_nRooms == 300; }, 30s));
     Room room(server);
     ASSERT_TRUE(room.m_bReady);
 
