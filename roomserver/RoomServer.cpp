@@ -652,6 +652,10 @@ ServerStats RoomServer::Impl::Stats() const {
     return s;
 }
 
+void RoomServer::LogInfo(std::string_view line) {
+    m_pImpl->m_Log.Info(line);
+}
+
 uint16_t RoomServer::MetricsPort() const {
     return m_pImpl->m_Metrics ? m_pImpl->m_Metrics->Port() : 0;
 }

@@ -6,7 +6,6 @@
 #include "DescriptorLimit.h"
 #include "RoomServer.h"
 #include "ServerConfig.h"
-#include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -39,7 +38,8 @@ int main(int argc, char** argv) {
     }
     int received = 0;
     sigwait(&signals, &received);
-    platform::Log::Info(std::string("stopping on ") + (received == SIGTERM ? "SIGTERM" : "SIGINT"));
+    // Through the server's own log: a direct write could block on a stderr nobody reads.
+    server.LogInfo(std::string("stopping on ") + (received == SIGTERM ? "SIGTERM" : "SIGINT"));
     server.Stop();
     return 0;
 }
