@@ -297,6 +297,25 @@ TEST(ServerConfigTest, FileThenFlagsWithValidation) {
         EXPECT_FALSE(roomserver::ServerConfigParser::Parse(bad).m_strError.empty()) << bad[0];
     }
     EXPECT_TRUE(roomserver::ServerConfigParser::Parse({"--help"}).m_bHelp);
+
+    // The budgets and caps: defaults on, metrics off; each can be set.
+    EXPECT_FALSE(defaults.m_MetricsPort.has_value());
+    EXPECT_GT(defaults.m_nMaxConnectionsPerAddress, 0u);
+    EXPECT_GT(defaults.m_nMaxHandshakesPerAddress, 0u);
+    const auto budgets = roomserver::ServerConfigParser::Parse(
+        {"--metrics-port", "9101", "--memory-budget-mb", "512", "--max-queued-bytes", "1048576",
+         "--write-timeout-ms", "2500", "--max-connections-per-address", "0", "--inbound-bytes-rate",
+         "1000"});
+    ASSERT_TRUE(budgets.m_strError.empty()) << budgets.m_strError;
+    EXPECT_EQ(budgets.m_Config.m_MetricsPort, std::optional<uint16_t>(9101));
+    EXPECT_EQ(budgets.m_Config.m_nMemoryBudgetMb, 512u);
+    EXPECT_EQ(budgets.m_Config.m_nMaxQueuedBytes, 1048576u);
+    EXPECT_EQ(budgets.m_Config.m_nWriteTimeoutMs, 2500u);
+    EXPECT_EQ(budgets.m_Config.m_nMaxConnectionsPerAddress, 0u);
+    EXPECT_DOUBLE_EQ(budgets.m_Config.m_fInboundBytesPerSecond, 1000.0);
+    EXPECT_FALSE(
+        roomserver::ServerConfigParser::Parse({"--metrics-port", "9101", "--metrics-port", "off"})
+            .m_Config.m_MetricsPort.has_value());
 }
 
 TEST(RoomSettingsTest, FileOverridesDefaultsAndSkipsBadLines) {
