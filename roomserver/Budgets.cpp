@@ -19,11 +19,13 @@ void StallWatch::Beat(Clock::time_point now) {
     const Clock::rep t = now.time_since_epoch().count();
     Clock::rep last = m_nLastBeat.load(std::memory_order_relaxed);
     while (t - last > Clock::duration(kBeatResolution).count()) {
+        // The stall is on record before the beat that ends it: a frame charged on another
+        // thread right after that beat already gets its credit.
+        if (last != 0 && Clock::duration(t - last) > m_Threshold) {
+            m_nStallStart.store(last);
+            m_nStallEnd.store(t);
+        }
         if (m_nLastBeat.compare_exchange_weak(last, t)) {
-            if (last != 0 && Clock::duration(t - last) > m_Threshold) {
-                m_nStallStart.store(last);
-                m_nStallEnd.store(t);
-            }
             return;
         }
     }
