@@ -287,8 +287,8 @@ double RoomServerCore::CostOf(const std::optional<Frame>& frame) const {
         return 1.0;
     }
     // Joining the lobby sends the whole list: it costs a frame per page, though never more
-    // than a full bucket, so that any client can still join once its bucket is full.
-    return std::min(m_Config.m_fRateBurst, 1.0 + static_cast<double>(m_LobbyList.PageCount()));
+    // than half a bucket, so that an honest client can still join the lobby and go on at once.
+    return std::min(m_Config.m_fRateBurst / 2, 1.0 + static_cast<double>(m_LobbyList.PageCount()));
 }
 
 bool RoomServerCore::Charge(Connection& c, double cost, std::size_t bytes, Clock::time_point now) {
