@@ -30,10 +30,18 @@ class Hostiles {
 public:
     static constexpr const char* HEAVY_ROOM = "hostile-heavy";
 
-    Hostiles(uint16_t port, int perKind) : m_nPort(port), m_nPerKind(perKind), m_Context(2) {}
+    // perKind clients of every kind, and lobbyLoops more of the lobby loops.
+    Hostiles(uint16_t port, int perKind, int lobbyLoops = 0)
+        : m_nPort(port), m_nPerKind(perKind), m_nExtraLobbyLoops(lobbyLoops), m_Context(2) {}
     ~Hostiles() { Stop(); }
 
     void Start() {
+        for (int i = 0; i < m_nExtraLobbyLoops; ++i) {
+            m_Threads.emplace_back([this] { LobbyLoop(); });
+        }
+        if (m_nPerKind == 0) {
+            return;
+        }
         m_Threads.emplace_back([this] { HeavyHost(); });
         for (int i = 0; i < m_nPerKind; ++i) {
             m_Threads.emplace_back([this, i] { Malformed(static_cast<unsigned>(i)); });
@@ -235,6 +243,7 @@ private:
 
     const uint16_t m_nPort;
     const int m_nPerKind;
+    const int m_nExtraLobbyLoops;
     platform::room::NetworkContext m_Context;
     std::atomic<bool> m_bStop{false};
     std::vector<std::thread> m_Threads;

@@ -7,7 +7,7 @@
 //                      [--server-threads N]
 //                      [--server-exe PATH | --in-process]
 //                      [--server-cpus LIST] [--client-cpus LIST]
-//                      [--hostile N] [--report-seconds S]
+//                      [--hostile N] [--lobby-loops N] [--report-seconds S]
 //
 // LIST is a CPU list such as "0-4" or "0,2,4-6". Pinning the server and the bots to separate
 // CPUs keeps them from stealing each other's time slices, as if the bots ran on another host.
@@ -15,6 +15,7 @@
 // The soak: --hostile N adds N hostile clients of each kind (malformed frames, frame floods,
 // ping floods, lobby loops, members that never read; see Hostile.h) beside the bots, and
 // --report-seconds S prints the relay latency and the server's memory for every S seconds.
+// --lobby-loops N adds N clients that only join and leave the lobby, within their frame rate.
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
@@ -67,6 +68,7 @@ struct Options {
     std::string m_strServerCpus;
     std::string m_strClientCpus;
     int m_nHostile = 0;           // hostile clients of each kind
+    int m_nLobbyLoops = 0;        // and this many more lobby loops
     double m_fReportSeconds = 0;  // windows of the report; 0: one figure for the whole run
 };
 
@@ -423,7 +425,8 @@ void RaiseFdLimit() {
 // The bots, the hostile clients and room to spare; the server needs a descriptor for each.
 std::size_t MaxConnections(const Options& opt) {
     return static_cast<std::size_t>(opt.m_nRooms) * 5 +
-           static_cast<std::size_t>(opt.m_nHostile) * 50 + 1000;
+           static_cast<std::size_t>(opt.m_nHostile) * 50 +
+           static_cast<std::size_t>(opt.m_nLobbyLoops) + 1000;
 }
 
 // The real server program as a child; its port is read from its "listening" line.
@@ -509,7 +512,7 @@ constexpr const char* kUsage =
     "                          [--net-threads N] [--server-threads N]\n"
     "                          [--server-exe PATH | --in-process]\n"
     "                          [--server-cpus LIST] [--client-cpus LIST]\n"
-    "                          [--hostile N] [--report-seconds S]\n";
+    "                          [--hostile N] [--lobby-loops N] [--report-seconds S]\n";
 
 // Positive numbers only; none for anything else.
 template <typename T>
@@ -533,7 +536,8 @@ std::optional<Options> Parse(int argc, char** argv) {
         {"--threads", &Options::m_nThreads},
         {"--net-threads", &Options::m_nNetThreads},
         {"--server-threads", &Options::m_nServerThreads},
-        {"--hostile", &Options::m_nHostile}};
+        {"--hostile", &Options::m_nHostile},
+        {"--lobby-loops", &Options::m_nLobbyLoops}};
     const std::pair<const char*, double Options::*> reals[] = {
         {"--seconds", &Options::m_fSeconds},
         {"--rate", &Options::m_fRatePerRoom},
@@ -692,10 +696,11 @@ int main(int argc, char** argv) {
               << " s\n";
 
     std::unique_ptr<roomload::Hostiles> hostiles;
-    if (opt.m_nHostile > 0) {
-        hostiles = std::make_unique<roomload::Hostiles>(port, opt.m_nHostile);
+    if (opt.m_nHostile > 0 || opt.m_nLobbyLoops > 0) {
+        hostiles = std::make_unique<roomload::Hostiles>(port, opt.m_nHostile, opt.m_nLobbyLoops);
         hostiles->Start();
-        std::cout << "hostile clients: " << opt.m_nHostile << " of each kind\n";
+        std::cout << "hostile clients: " << opt.m_nHostile << " of each kind, " << opt.m_nLobbyLoops
+                  << " more lobby loops\n";
     }
     const pid_t serverPid = opt.m_bInProcess ? getpid() : child.m_nPid;
     const auto warmUp = std::chrono::seconds(hostiles ? 10 : 1);
