@@ -135,22 +135,38 @@ TEST(HostileClientTest, LobbyLoopsAreChargedByThePagesTheyCostAndRoomsKeepRunnin
     Room room(server);
     ASSERT_TRUE(room.m_bReady);
 
-    // Fifty joins and leaves are a hundred frames, half the burst; but each join sends the
-    // whole list of 19 pages.
-    RawClient looper(server.Port());
-    ASSERT_TRUE(looper.Hello("looper"));
-    for (int i = 0; i < 50; ++i) {
-        looper.Send({E_OP::JOIN_LOBBY, {}});
-        looper.Send({E_OP::LEAVE_LOBBY, {}});
+    // Forty clients loop: fifty joins and leaves are a hundred frames each, half the burst;
+    // but each join sends the whole list of 19 pages. Meanwhile the room goes on.
+    constexpr int kLoopers = 40;
+    std::vector<std::unique_ptr<RawClient>> loopers;
+    for (int i = 0; i < kLoopers; ++i) {
+        loopers.push_back(std::make_unique<RawClient>(server.Port()));
+        ASSERT_TRUE(loopers.back()->Hello("looper" + std::to_string(i)));
+    }
+    std::vector<std::thread> threads;
+    for (auto& looper : loopers) {
+        threads.emplace_back([&looper] {
+            for (int i = 0; i < 50; ++i) {
+                looper->Send({E_OP::JOIN_LOBBY, {}});
+                looper->Send({E_OP::LEAVE_LOBBY, {}});
+            }
+            looper->ReadToEnd();
+        });
     }
     for (int i = 0; i < 20; ++i) {
         room.m_Master.m_Client.RaiseEvent(1, Value(int32_t{i}));
+        PumpFor({&room.m_Master}, 5ms);
     }
-    const auto& end = looper.ReadToEnd();
-    EXPECT_EQ(end.m_Notice, E_DISCONNECT_CAUSE::RATE_LIMITED);
-    EXPECT_EQ(end.m_nCloseCode, CloseCodeOf(E_DISCONNECT_CAUSE::RATE_LIMITED));
     EXPECT_TRUE(
         PumpUntil({&room.m_Master}, [&] { return room.m_Master.m_Rec.m_Events.size() == 20; }));
+    for (auto& t : threads) {
+        t.join();
+    }
+    for (const auto& looper : loopers) {
+        EXPECT_EQ(looper->Ended().m_Notice, E_DISCONNECT_CAUSE::RATE_LIMITED);
+        EXPECT_EQ(looper->Ended().m_nCloseCode, CloseCodeOf(E_DISCONNECT_CAUSE::RATE_LIMITED));
+    }
+    EXPECT_TRUE(room.m_Master.m_Rec.m_Disconnects.empty());
 }
 
 TEST(HostileClientTest, MembersThatDoNotReadAreDroppedWithTheirNoticeWithinTheBudget) {
