@@ -172,12 +172,18 @@ private:
             Finish();
             return;
         }
-        const auto data = m_Buffer.cdata();
-        m_Shared.m_Core.OnFrame(
-            m_nId, std::span<const uint8_t>(static_cast<const uint8_t*>(data.data()), data.size()),
-            Clock::now());
-        m_Buffer.consume(m_Buffer.size());
+        // While closing, what the client still sends is read and dropped: left unread it would
+        // block a client that writes before it reads, and the close would end in a reset
+        // instead of the notice and close frame.
         if (!m_bClosing) {
+            const auto data = m_Buffer.cdata();
+            m_Shared.m_Core.OnFrame(
+                m_nId,
+                std::span<const uint8_t>(static_cast<const uint8_t*>(data.data()), data.size()),
+                Clock::now());
+        }
+        m_Buffer.consume(m_Buffer.size());
+        if (!m_bFinished) {
             Read();
         }
     }
@@ -255,8 +261,7 @@ private:
         if (!m_bWriting) {
             WriteNext();
         }
-        // It is behind by definition: give it as long to take its notice as it had for a frame.
-        BeginClose(cause, std::max<std::chrono::milliseconds>(kCloseGrace, WriteTimeout()));
+        BeginClose(cause);
         m_Shared.m_Core.OnDropped(m_nId, cause, why);
     }
 
@@ -312,14 +317,16 @@ private:
         }
     }
 
-    void BeginClose(E_DISCONNECT_CAUSE cause,
-                    std::chrono::milliseconds grace = std::chrono::milliseconds(kCloseGrace)) {
+    // A client being closed has as long to take its notice and close frame as it had for any
+    // frame; a client that is slow or busy writing needs that long, not just a moment.
+    void BeginClose(E_DISCONNECT_CAUSE cause) {
         if (m_bClosing || m_bFinished) {
             return;
         }
         m_bClosing = true;
         m_eCause = cause;
-        m_CloseTimer.expires_after(grace);
+        m_CloseTimer.expires_after(
+            std::max<std::chrono::milliseconds>(kCloseGrace, WriteTimeout()));
         m_CloseTimer.async_wait([self = this->shared_from_this()](beast::error_code ec) {
             if (!ec) {
                 self->Finish();
