@@ -1,255 +1,26 @@
-// The only server translation unit that sees Boost.Beast: it is slow to compile.
+// With MetricsEndpoint.cpp, the server translation units that see Boost.Beast: slow to compile.
 #include "RoomServer.h"
 
 // Before Asio: its coroutine header uses std::exchange without including <utility>.
 #include <utility>
 
-#include <algorithm>
-#include <atomic>
-#include <boost/asio.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
-#include <deque>
 #include <future>
 #include <thread>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "MetricsEndpoint.h"
+#include "Session.h"
 
 namespace roomserver {
 
-namespace net = boost::asio;
-namespace beast = boost::beast;
-namespace ws = beast::websocket;
-namespace ssl = boost::asio::ssl;
-using tcp = net::ip::tcp;
-using platform::Log;
-using platform::wire::E_DISCONNECT_CAUSE;
-
-namespace {
-
-// The WebSocket close code that carries a disconnect cause, for a client that missed the notice.
-constexpr uint16_t kCloseCodeBase = 4000;
-constexpr auto kCloseGrace = std::chrono::seconds(2);
-
-struct Shared {
-    RoomServerCore& m_Core;
-    const ServerConfig& m_Config;
-    std::atomic<int> m_nLiveSessions{0};
-};
-
-template <bool kTls>
-using StreamOf = std::conditional_t<kTls, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
-
-template <bool kTls>
-class Session : public IPeer, public std::enable_shared_from_this<Session<kTls>> {
-public:
-    Session(tcp::socket&& socket, Shared& shared, ssl::context* tls)
-        : m_Ws(MakeStream(std::move(socket), tls)),
-          m_Shared(shared),
-          m_CloseTimer(m_Ws.get_executor()) {
-        ++m_Shared.m_nLiveSessions;
-        beast::error_code ec;
-        const auto endpoint = beast::get_lowest_layer(m_Ws).socket().remote_endpoint(ec);
-        m_strRemote =
-            ec ? "?" : endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
-    }
-    ~Session() override { --m_Shared.m_nLiveSessions; }
-
-    void Run() {
-        net::dispatch(m_Ws.get_executor(),
-                      [self = this->shared_from_this()] { self->Handshake(); });
-    }
-
-    void Send(SharedBytes frame) override {
-        net::post(m_Ws.get_executor(), [self = this->shared_from_this(), frame = std::move(frame)] {
-            self->Queue(frame);
-        });
-    }
-
-    void Close(E_DISCONNECT_CAUSE cause) override {
-        net::post(m_Ws.get_executor(),
-                  [self = this->shared_from_this(), cause] { self->BeginClose(cause); });
-    }
-
-private:
-    static StreamOf<kTls> MakeStream(tcp::socket&& socket, ssl::context* tls) {
-        if constexpr (kTls) {
-            return StreamOf<kTls>(std::move(socket), *tls);
-        } else {
-            (void)tls;
-            return StreamOf<kTls>(std::move(socket));
-        }
-    }
-
-    std::chrono::milliseconds HandshakeTimeout() const {
-        return std::chrono::milliseconds(m_Shared.m_Config.m_nHandshakeTimeoutMs);
-    }
-
-    void Handshake() {
-        beast::get_lowest_layer(m_Ws).expires_after(HandshakeTimeout());
-        if constexpr (kTls) {
-            m_Ws.next_layer().async_handshake(
-                ssl::stream_base::server, [self = this->shared_from_this()](beast::error_code ec) {
-                    if (ec) {
-                        Log::Info("TLS handshake failed from " + self->m_strRemote + ": " +
-                                  ec.message());
-                        return;
-                    }
-                    self->Accept();
-                });
-        } else {
-            Accept();
-        }
-    }
-
-    void Accept() {
-        beast::get_lowest_layer(m_Ws).expires_never();
-        ws::stream_base::timeout timeout{HandshakeTimeout(), ws::stream_base::none(), false};
-        m_Ws.set_option(timeout);
-        // Slightly oversized frames still reach the decoder, which names the fault to the client;
-        // anything far beyond the limit is cut off by the WebSocket layer itself.
-        m_Ws.read_message_max(m_Shared.m_Config.m_Limits.m_nMaxFrameBytes * 4 + 4096);
-        m_Ws.binary(true);
-        m_Ws.async_accept([self = this->shared_from_this()](beast::error_code ec) {
-            if (ec) {
-                Log::Info("WebSocket handshake failed from " + self->m_strRemote + ": " +
-                          ec.message());
-                return;
-            }
-            self->m_nId = self->m_Shared.m_Core.OnConnect(self, self->m_strRemote, Clock::now());
-            if (self->m_nId != 0) {
-                self->Read();
-            }
-        });
-    }
-
-    void Read() {
-        m_Ws.async_read(m_Buffer, [self = this->shared_from_this()](
-                                      beast::error_code ec, std::size_t) { self->OnRead(ec); });
-    }
-
-    void OnRead(beast::error_code ec) {
-        if (ec) {
-            m_Shared.m_Core.OnDisconnected(m_nId);
-            Finish();
-            return;
-        }
-        const auto data = m_Buffer.cdata();
-        m_Shared.m_Core.OnFrame(
-            m_nId, std::span<const uint8_t>(static_cast<const uint8_t*>(data.data()), data.size()),
-            Clock::now());
-        m_Buffer.consume(m_Buffer.size());
-        if (!m_bClosing) {
-            Read();
-        }
-    }
-
-    void Queue(const SharedBytes& frame) {
-        if (m_bFinished || m_bClosing) {
-            return;
-        }
-        if (m_Queue.size() >= m_Shared.m_Config.m_nMaxQueuedFrames) {
-            // A peer that does not read its frames must not make the server hold them all.
-            Log::Info("connection " + std::to_string(m_nId) + " dropped: backlog full");
-            m_Queue.clear();
-            m_Shared.m_Core.OnDisconnected(m_nId);
-            Finish();
-            return;
-        }
-        m_Queue.push_back(frame);
-        if (!m_bWriting) {
-            WriteNext();
-        }
-    }
-
-    void WriteNext() {
-        m_bWriting = true;
-        m_Ws.async_write(net::buffer(*m_Queue.front()),
-                         [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
-                             self->OnWrite(ec);
-                         });
-    }
-
-    void OnWrite(beast::error_code ec) {
-        m_bWriting = false;
-        // Finished: the backlog was dropped while this write was under way, so the queue no
-        // longer holds the frame just written.
-        if (ec || m_bFinished) {
-            m_Queue.clear();
-            Finish();
-            return;
-        }
-        m_Queue.pop_front();
-        if (!m_Queue.empty()) {
-            WriteNext();
-        } else if (m_bClosing) {
-            CloseHandshake();
-        }
-    }
-
-    void BeginClose(E_DISCONNECT_CAUSE cause) {
-        if (m_bClosing || m_bFinished) {
-            return;
-        }
-        m_bClosing = true;
-        m_eCause = cause;
-        m_CloseTimer.expires_after(kCloseGrace);
-        m_CloseTimer.async_wait([self = this->shared_from_this()](beast::error_code ec) {
-            if (!ec) {
-                self->Finish();
-            }
-        });
-        if (!m_bWriting && m_Queue.empty()) {
-            CloseHandshake();
-        }
-    }
-
-    void CloseHandshake() {
-        if (m_bCloseSent || m_bFinished) {
-            return;
-        }
-        m_bCloseSent = true;
-        const auto code = static_cast<uint16_t>(kCloseCodeBase + static_cast<uint16_t>(m_eCause));
-        m_Ws.async_close(ws::close_reason(code),
-                         [self = this->shared_from_this()](beast::error_code) { self->Finish(); });
-    }
-
-    void Finish() {
-        if (m_bFinished) {
-            return;
-        }
-        m_bFinished = true;
-        m_CloseTimer.cancel();
-        beast::error_code ignored;
-        beast::get_lowest_layer(m_Ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
-        beast::get_lowest_layer(m_Ws).socket().close(ignored);
-    }
-
-    ws::stream<StreamOf<kTls>> m_Ws;
-    Shared& m_Shared;
-    net::steady_timer m_CloseTimer;
-    beast::flat_buffer m_Buffer;
-    std::deque<SharedBytes> m_Queue;
-    std::string m_strRemote;
-    uint64_t m_nId = 0;
-    bool m_bWriting = false;
-    bool m_bClosing = false;
-    bool m_bCloseSent = false;
-    bool m_bFinished = false;
-    E_DISCONNECT_CAUSE m_eCause = E_DISCONNECT_CAUSE::NONE;
-};
-
-}  // namespace
+using namespace session;
 
 struct RoomServer::Impl {
     explicit Impl(ServerConfig config)
-        : m_Core(config),
+        : m_Core(config, m_Log),
           m_Config(std::move(config)),
-          m_Shared{m_Core, m_Config},
+          m_Caps(m_Config.m_nMaxConnectionsPerAddress, m_Config.m_nMaxHandshakesPerAddress),
+          m_Shared{m_Core, m_Config, m_Caps},
           m_Ios(MakeIos(std::max<std::size_t>(1, m_Config.m_nThreads))),
           m_Acceptor(net::make_strand(*m_Ios[0])),
           m_Tick(m_Acceptor.get_executor()) {}
@@ -327,7 +98,7 @@ struct RoomServer::Impl {
             }
             if (ec) {
                 // Out of descriptors, usually: wait a little instead of spinning.
-                Log::Info("accept failed: " + ec.message());
+                RefuseAtAccept("accept failed: " + ec.message());
                 m_Retry = std::make_unique<net::steady_timer>(m_Acceptor.get_executor());
                 m_Retry->expires_after(std::chrono::milliseconds(50));
                 m_Retry->async_wait([this](beast::error_code e) {
@@ -337,15 +108,52 @@ struct RoomServer::Impl {
                 });
                 return;
             }
-            socket.set_option(tcp::no_delay(true), ec);
-            if (m_Tls) {
-                std::make_shared<Session<true>>(std::move(socket), m_Shared, m_Tls.get())->Run();
-            } else {
-                std::make_shared<Session<false>>(std::move(socket), m_Shared, nullptr)->Run();
-            }
+            Admit(std::move(socket));
             AcceptNext();
         });
     }
+
+    // Handshakes under way count with the connections: beyond the cap (and the few that may
+    // still be told SERVER_FULL), or beyond an address's share, the socket is closed at once.
+    void Admit(tcp::socket socket) {
+        beast::error_code ec;
+        const auto endpoint = socket.remote_endpoint(ec);
+        const std::string address = ec ? "?" : endpoint.address().to_string();
+        const auto live = static_cast<std::size_t>(std::max(0, m_Shared.m_nLiveSessions.load()));
+        if (live >= m_Config.m_nMaxConnections + kFullNoticeSlack) {
+            RefuseAtAccept("connection from " + address + " refused: too many connections");
+            return;
+        }
+        if (!m_Caps.Admit(address)) {
+            RefuseAtAccept("connection from " + address + " refused: too many from that address");
+            return;
+        }
+        socket.set_option(tcp::no_delay(true), ec);
+        if (m_Tls) {
+            std::make_shared<Session<true>>(std::move(socket), m_Shared, m_Tls.get(), address)
+                ->Run();
+        } else {
+            std::make_shared<Session<false>>(std::move(socket), m_Shared, nullptr, address)->Run();
+        }
+    }
+
+    // A flood of refused sockets must not become a flood of log lines: one a second at most,
+    // with the count of the others. Runs on the acceptor's strand only.
+    void RefuseAtAccept(const std::string& what) {
+        ++m_Shared.m_nRefusedAtAccept;
+        ++m_nUnloggedAccepts;
+        const auto now = Clock::now();
+        if (now - m_LastAcceptLog >= std::chrono::seconds(1)) {
+            m_LastAcceptLog = now;
+            m_Log.Info(what + (m_nUnloggedAccepts > 1
+                                   ? " (" + std::to_string(m_nUnloggedAccepts - 1) + " more)"
+                                   : std::string()));
+            m_nUnloggedAccepts = 0;
+        }
+    }
+
+    std::string MetricsText() const;
+    ServerStats Stats() const;
 
     void TickNext() {
         const auto period = std::chrono::milliseconds(
@@ -361,9 +169,11 @@ struct RoomServer::Impl {
     }
 
     // Declaration order matters: sessions still queued in the io_context when it is destroyed
-    // use the shared state and the TLS context, so those outlive it.
+    // use the shared state and the TLS context, so those outlive it; all of them log.
+    ServerLog m_Log;
     RoomServerCore m_Core;
     ServerConfig m_Config;
+    AddressCaps m_Caps;
     Shared m_Shared;
     std::unique_ptr<ssl::context> m_Tls;
     std::vector<std::unique_ptr<net::io_context>> m_Ios;
@@ -371,6 +181,9 @@ struct RoomServer::Impl {
     tcp::acceptor m_Acceptor;
     net::steady_timer m_Tick;
     std::unique_ptr<net::steady_timer> m_Retry;
+    std::unique_ptr<MetricsEndpoint> m_Metrics;
+    Clock::time_point m_LastAcceptLog;
+    uint64_t m_nUnloggedAccepts = 0;
     std::vector<net::executor_work_guard<net::io_context::executor_type>> m_Works;
     std::vector<std::thread> m_Threads;
     uint16_t m_nPort = 0;
@@ -391,6 +204,16 @@ bool RoomServer::Start(std::string& error) {
     if (!impl.SetUpTls(error) || !impl.Listen(error)) {
         return false;
     }
+    if (impl.m_Config.m_MetricsPort) {
+        impl.m_Metrics = std::make_unique<MetricsEndpoint>(*impl.m_Ios[0],
+                                                           [&impl] { return impl.MetricsText(); });
+        if (!impl.m_Metrics->Start(*impl.m_Config.m_MetricsPort, error)) {
+            impl.m_Metrics.reset();
+            beast::error_code ignored;
+            impl.m_Acceptor.close(ignored);
+            return false;
+        }
+    }
     impl.m_bRunning = true;
     net::dispatch(impl.m_Acceptor.get_executor(), [&impl] {
         impl.AcceptNext();
@@ -400,8 +223,11 @@ bool RoomServer::Start(std::string& error) {
         impl.m_Works.push_back(net::make_work_guard(*io));
         impl.m_Threads.emplace_back([ctx = io.get()] { ctx->run(); });
     }
-    Log::Info(std::string("room server listening on ") + impl.m_Config.m_strAddress + ":" +
-              std::to_string(impl.m_nPort) + (impl.m_Tls ? " (TLS)" : ""));
+    impl.m_Log.Info(std::string("room server listening on ") + impl.m_Config.m_strAddress + ":" +
+                    std::to_string(impl.m_nPort) + (impl.m_Tls ? " (TLS)" : ""));
+    if (impl.m_Metrics) {
+        impl.m_Log.Info("metrics on 127.0.0.1:" + std::to_string(impl.m_Metrics->Port()));
+    }
     return true;
 }
 
@@ -426,6 +252,9 @@ void RoomServer::Stop() {
         stopped.set_value();
     });
     stopped.get_future().wait();
+    if (impl.m_Metrics) {
+        impl.m_Metrics->Stop();
+    }
     impl.m_Core.Shutdown();
     // Give the goodbyes time to reach the clients; sessions end as their close completes.
     const auto deadline = Clock::now() + kCloseGrace + std::chrono::milliseconds(500);
@@ -440,11 +269,66 @@ void RoomServer::Stop() {
         t.join();
     }
     impl.m_Threads.clear();
-    Log::Info("room server stopped");
+    impl.m_Metrics.reset();
+    impl.m_Log.Info("room server stopped");
+    impl.m_Log.Flush(std::chrono::seconds(1));
 }
 
 ServerStats RoomServer::Stats() const {
-    return m_pImpl->m_Core.Stats();
+    return m_pImpl->Stats();
+}
+
+ServerStats RoomServer::Impl::Stats() const {
+    ServerStats s = m_Core.Stats();
+    s.m_nRefusedAtAccept = m_Shared.m_nRefusedAtAccept.load();
+    s.m_nHandshakes = m_Shared.m_nHandshakes.load();
+    return s;
+}
+
+void RoomServer::LogInfo(std::string_view line) {
+    m_pImpl->m_Log.Info(line);
+}
+
+uint16_t RoomServer::MetricsPort() const {
+    return m_pImpl->m_Metrics ? m_pImpl->m_Metrics->Port() : 0;
+}
+
+std::string RoomServer::Impl::MetricsText() const {
+    const ServerStats s = Stats();
+    std::string out;
+    std::string last;
+    const auto line = [&](const std::string& name, uint64_t value, const std::string& help) {
+        const std::string family = name.substr(0, name.find('{'));
+        if (family != last) {
+            out += "# HELP napoleon_room_" + family + " " + help + "\n";
+            last = family;
+        }
+        out += "napoleon_room_" + name + " " + std::to_string(value) + "\n";
+    };
+    line("connections", s.m_nConnections, "open connections");
+    line("handshakes", s.m_nHandshakes, "connections still in their handshake");
+    line("rooms", s.m_nRooms, "rooms");
+    line("frames_in_total", s.m_nFramesIn, "frames received");
+    line("frames_out_total", s.m_nFramesOut, "frames queued to clients");
+    line("protocol_errors_total", s.m_nProtocolErrors, "malformed frames");
+    line("queued_bytes", s.m_nQueuedBytes, "bytes of outgoing backlogs");
+    line("memory_used_bytes", s.m_nMemoryUsed, "the memory budget's estimate");
+    line("memory_peak_bytes", s.m_nMemoryPeak, "the estimate's peak");
+    line("memory_budget_bytes", s.m_nMemoryLimit, "the memory budget");
+    line("log_lines_dropped_total", s.m_nDroppedLogLines, "log lines dropped, the log being full");
+    line("operations_refused_total", s.m_nRefusedOperations, "OPERATION_REFUSED answers");
+    line("refused_at_accept_total", s.m_nRefusedAtAccept,
+         "sockets closed at once: connection or per-address caps");
+    for (std::size_t i = 1; i < s.m_Closes.size(); ++i) {
+        line("closes_total{cause=\"" + NameOf(static_cast<E_DISCONNECT_CAUSE>(i)) + "\"}",
+             s.m_Closes[i], "connections the server closed or refused, by cause");
+    }
+    for (std::size_t i = 1; i < s.m_RoomErrors.size(); ++i) {
+        line("room_refusals_total{error=\"" + NameOf(static_cast<platform::wire::E_ROOM_ERROR>(i)) +
+                 "\"}",
+             s.m_RoomErrors[i], "creates and joins refused, by error");
+    }
+    return out;
 }
 
 }  // namespace roomserver

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "RoomServerCore.h"
 #include "ServerConfig.h"
@@ -24,6 +25,10 @@ public:
     uint16_t Port() const;
     void Stop();
     ServerStats Stats() const;
+    // The metrics endpoint's bound port, 0 when it is off.
+    uint16_t MetricsPort() const;
+    // A line for the server's log, which never blocks.
+    void LogInfo(std::string_view line);
 
 private:
     struct Impl;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/core/Log.h"
+#include "FrameValues.h"
+#include "TextRules.h"
 #include "platform/core/Random.h"
 #include "platform/wire/Codec.h"
 
 namespace roomserver {
 
-using platform::Log;
 using platform::wire::Codec;
 using platform::wire::E_DIRECTION;
 using platform::wire::E_ROOM_INFO_KEY;
@@ -17,17 +17,11 @@ using platform::wire::Value;
 
 namespace {
 
-constexpr std::size_t kRoomsPerListFrame = 128;
-
-Value Int(int32_t n) {
-    return Value(n);
-}
-Value Byte(uint8_t n) {
-    return Value(n);
-}
-Value Str(std::string s) {
-    return Value(std::move(s));
-}
+// The tick runs at least this often, so a longer gap between beats is a stall.
+constexpr auto kStallThreshold = std::chrono::seconds(1);
+// Refusals a connection may have logged: a steady trickle, and a burst.
+constexpr double kLogLinesPerSecond = 1.0;
+constexpr double kLogLineBurst = 10.0;
 
 std::string Quote(const std::string& s) {
     return "'" + s + "'";
@@ -35,20 +29,46 @@ std::string Quote(const std::string& s) {
 
 }  // namespace
 
-RoomServerCore::RoomServerCore(ServerConfig config) : m_Config(std::move(config)) {}
+RoomServerCore::RoomServerCore(ServerConfig config, ServerLog& log)
+    : m_Config(std::move(config)),
+      m_Log(log),
+      m_Budget(m_Config.m_nMemoryBudgetMb * 1024 * 1024),
+      m_Stalls(kStallThreshold) {}
+
+std::size_t RoomServerCore::Room::StateBytes() const {
+    std::size_t n = m_nPropertyBytes;
+    for (const auto& [actor, m] : m_Members) {
+        n += m.m_nPropertyBytes;
+    }
+    for (const auto& [objectId, o] : m_Objects) {
+        n += o.m_nBytes;
+    }
+    return n;
+}
 
 uint64_t RoomServerCore::OnConnect(std::shared_ptr<IPeer> peer, const std::string& remote,
-                                   Clock::time_point now) {
+                                   Clock::time_point now, std::size_t pendingHandshakes) {
     std::unique_lock lock(m_Mutex);
-    if (m_bShutdown || m_Connections.size() >= m_Config.m_nMaxConnections) {
-        const auto cause =
-            m_bShutdown ? E_DISCONNECT_CAUSE::SERVER_SHUTDOWN : E_DISCONNECT_CAUSE::SERVER_FULL;
-        Frame notice{E_OP::DISCONNECT_NOTICE, {Byte(static_cast<uint8_t>(cause)), Str("refused")}};
+    m_Stalls.Beat(now);
+    std::optional<E_DISCONNECT_CAUSE> refusal;
+    if (m_bShutdown) {
+        refusal = E_DISCONNECT_CAUSE::SERVER_SHUTDOWN;
+    } else if (m_Connections.size() + pendingHandshakes >= m_Config.m_nMaxConnections) {
+        refusal = E_DISCONNECT_CAUSE::SERVER_FULL;
+    } else if (m_Budget.Tight()) {
+        refusal = E_DISCONNECT_CAUSE::SERVER_BUSY;
+    }
+    if (refusal) {
+        const std::string why = *refusal == E_DISCONNECT_CAUSE::SERVER_BUSY
+                                    ? "refused: the server is at its memory budget"
+                                    : "refused";
+        Frame notice{E_OP::DISCONNECT_NOTICE, {Byte(static_cast<uint8_t>(*refusal)), Str(why)}};
         if (auto bytes = Codec::EncodeFrame(notice)) {
             peer->Send(std::make_shared<const platform::wire::Bytes>(std::move(*bytes)));
         }
-        peer->Close(cause);
-        Log::Info("connection refused from " + remote + ": " + NameOf(cause));
+        peer->Close(*refusal);
+        Refused(*refusal);
+        m_Log.Info("connection refused from " + remote + ": " + NameOf(*refusal));
         return 0;
     }
     const uint64_t id = m_nNextConnection++;
@@ -56,16 +76,25 @@ uint64_t RoomServerCore::OnConnect(std::shared_ptr<IPeer> peer, const std::strin
     c.m_Peer = std::move(peer);
     c.m_strRemote = remote;
     c.SetLastSeen(now);
-    c.m_LastRefill = now;
-    c.m_fTokens = m_Config.m_fRateBurst;
+    c.m_Frames = TokenBucket(m_Config.m_fRateBurst, now);
+    c.m_Bytes = TokenBucket(m_Config.m_fInboundBytesBurst, now);
+    c.m_LogLines = TokenBucket(kLogLineBurst, now);
     m_nConnectionCount = m_Connections.size();
-    Log::Info("connection " + std::to_string(id) + " opened from " + remote);
+    m_Budget.AddFixed(static_cast<std::ptrdiff_t>(MemoryBudget::CONNECTION_BYTES));
+    m_Log.Info("connection " + std::to_string(id) + " opened from " + remote);
     return id;
 }
 
 void RoomServerCore::OnFrame(uint64_t id, std::span<const uint8_t> bytes, Clock::time_point now) {
+    m_Stalls.Beat(now);
     // Decoding needs no shared state: keep it outside the lock.
     const auto decoded = Codec::DecodeFrame(bytes, E_DIRECTION::TO_SERVER, m_Config.m_Limits);
+    const double cost = CostOf(decoded.m_Frame);
+    if (decoded.m_Frame && decoded.m_Frame->m_eOp == E_OP::JOIN_LOBBY) {
+        // Assembling the list takes the lobby's own lock only; under the state lock below the
+        // pages are then usually ready.
+        m_LobbyList.AllPages();
+    }
     bool allowed = false;
     {
         std::shared_lock shared(m_Mutex);
@@ -78,7 +107,7 @@ void RoomServerCore::OnFrame(uint64_t id, std::span<const uint8_t> bytes, Clock:
         Connection& c = it->second;
         ++m_nFramesIn;
         c.SetLastSeen(now);
-        allowed = TakeToken(c, now);
+        allowed = Charge(c, cost, bytes.size(), now);
         if (allowed && decoded.m_Frame && c.m_bGreeted) {
             if (decoded.m_Frame->m_eOp == E_OP::PING) {
                 SendTo(id, Frame{E_OP::PONG, {}});
@@ -120,27 +149,65 @@ bool RoomServerCore::IsRoomLocal(E_OP op) {
     }
 }
 
+void RoomServerCore::OnControlFrame(uint64_t id, std::size_t bytes, Clock::time_point now) {
+    m_Stalls.Beat(now);
+    {
+        std::shared_lock shared(m_Mutex);
+        auto it = m_Connections.find(id);
+        if (it == m_Connections.end()) {
+            return;
+        }
+        it->second.SetLastSeen(now);
+        if (Charge(it->second, 1.0, bytes, now)) {
+            return;
+        }
+    }
+    std::unique_lock lock(m_Mutex);
+    Kick(id, E_DISCONNECT_CAUSE::RATE_LIMITED, "too many control frames");
+}
+
 void RoomServerCore::OnDisconnected(uint64_t id) {
     std::unique_lock lock(m_Mutex);
     auto it = m_Connections.find(id);
     if (it == m_Connections.end()) {
         return;
     }
-    Log::Info("connection " + std::to_string(id) + " lost");
+    m_Log.Info("connection " + std::to_string(id) + " lost");
+    Forget(it);
+}
+
+void RoomServerCore::OnDropped(uint64_t id, E_DISCONNECT_CAUSE cause, const std::string& why) {
+    std::unique_lock lock(m_Mutex);
+    auto it = m_Connections.find(id);
+    if (it == m_Connections.end()) {
+        return;
+    }
+    Refused(cause);
+    m_Log.Info("connection " + std::to_string(id) + " closed: " + NameOf(cause) + " (" + why + ")");
+    Forget(it);
+}
+
+void RoomServerCore::Forget(std::unordered_map<uint64_t, Connection>::iterator it) {
     ExitRoom(it->second);
-    m_Lobby.erase(id);
+    m_Lobby.erase(it->first);
     m_Connections.erase(it);
     m_nConnectionCount = m_Connections.size();
+    m_Budget.AddFixed(-static_cast<std::ptrdiff_t>(MemoryBudget::CONNECTION_BYTES));
 }
 
 void RoomServerCore::CheckTimeouts(Clock::time_point now) {
+    m_Stalls.Beat(now);
     const auto limit = std::chrono::milliseconds(m_Config.m_nClientTimeoutMs);
+    // While the server stood still nobody could be heard: silence counts from the stall's end.
+    const auto silentSince = [&](const Connection& c) {
+        return std::max(c.LastSeen(), m_Stalls.LastStallEnd());
+    };
     std::vector<uint64_t> silent;
     {
         // Usually nobody is silent: look with the shared lock, so the rooms keep running.
         std::shared_lock shared(m_Mutex);
         for (const auto& [id, c] : m_Connections) {
-            if (now - c.LastSeen() > limit) {
+            if (now - silentSince(c) > limit) {
                 silent.push_back(id);
             }
         }
@@ -151,7 +218,7 @@ void RoomServerCore::CheckTimeouts(Clock::time_point now) {
     std::unique_lock lock(m_Mutex);
     for (uint64_t id : silent) {
         auto it = m_Connections.find(id);
-        if (it != m_Connections.end() && now - it->second.LastSeen() > limit) {
+        if (it != m_Connections.end() && now - silentSince(it->second) > limit) {
             Kick(id, E_DISCONNECT_CAUSE::SERVER_TIMEOUT, "silent for too long");
         }
     }
@@ -168,11 +235,18 @@ void RoomServerCore::Shutdown() {
     for (auto& [id, c] : m_Connections) {
         c.m_Peer->Send(shared);
         c.m_Peer->Close(E_DISCONNECT_CAUSE::SERVER_SHUTDOWN);
-        Log::Info("connection " + std::to_string(id) + " closed: SERVER_SHUTDOWN");
+        m_Log.Info("connection " + std::to_string(id) + " closed: SERVER_SHUTDOWN");
     }
+    for (auto& [name, room] : m_Rooms) {
+        m_Budget.AddState(-static_cast<std::ptrdiff_t>(room.StateBytes()));
+        m_Budget.AddFixed(-static_cast<std::ptrdiff_t>(MemoryBudget::ROOM_BYTES));
+    }
+    m_Budget.AddFixed(
+        -static_cast<std::ptrdiff_t>(m_Connections.size() * MemoryBudget::CONNECTION_BYTES));
     m_Connections.clear();
     m_Rooms.clear();
     m_Lobby.clear();
+    m_LobbyList.Clear();
     m_nConnectionCount = 0;
 }
 
@@ -184,20 +258,38 @@ ServerStats RoomServerCore::Stats() const {
     s.m_nFramesIn = m_nFramesIn.load();
     s.m_nFramesOut = m_nFramesOut.load();
     s.m_nProtocolErrors = m_nProtocolErrors.load();
+    s.m_nQueuedBytes = m_Budget.Queued();
+    s.m_nMemoryUsed = m_Budget.Used();
+    s.m_nMemoryPeak = m_Budget.Peak();
+    s.m_nMemoryLimit = m_Budget.Limit();
+    s.m_nDroppedLogLines = m_Log.Dropped();
+    s.m_nRefusedOperations = m_nRefusedOperations.load();
+    for (std::size_t i = 0; i < s.m_Closes.size(); ++i) {
+        s.m_Closes[i] = m_Closes[i].load();
+    }
+    for (std::size_t i = 0; i < s.m_RoomErrors.size(); ++i) {
+        s.m_RoomErrors[i] = m_RoomErrors[i].load();
+    }
     return s;
 }
 
-bool RoomServerCore::TakeToken(Connection& c, Clock::time_point now) {
-    const double elapsed = std::chrono::duration<double>(now - c.m_LastRefill).count();
-    c.m_LastRefill = now;
-    c.m_fTokens =
-        std::min(m_Config.m_fRateBurst,
-                 c.m_fTokens + std::max(0.0, elapsed) * m_Config.m_fRateMessagesPerSecond);
-    if (c.m_fTokens < 1.0) {
-        return false;
+double RoomServerCore::CostOf(const std::optional<Frame>& frame) const {
+    if (!frame || frame->m_eOp != E_OP::JOIN_LOBBY) {
+        return 1.0;
     }
-    c.m_fTokens -= 1.0;
-    return true;
+    // Joining the lobby sends the whole list: it costs a frame per page, though never more
+    // than half a bucket, so that an honest client can still join the lobby and go on at once.
+    return std::min(m_Config.m_fRateBurst / 2, 1.0 + static_cast<double>(m_LobbyList.PageCount()));
+}
+
+bool RoomServerCore::Charge(Connection& c, double cost, std::size_t bytes, Clock::time_point now) {
+    const bool frames = c.m_Frames.Take(cost, m_Config.m_fRateMessagesPerSecond,
+                                        m_Config.m_fRateBurst, now, m_Stalls);
+    const bool inbound = c.m_Bytes.Take(
+        static_cast<double>(
+            std::min<std::size_t>(bytes, static_cast<std::size_t>(m_Config.m_fInboundBytesBurst))),
+        m_Config.m_fInboundBytesPerSecond, m_Config.m_fInboundBytesBurst, now, m_Stalls);
+    return frames && inbound;
 }
 
 void RoomServerCore::Handle(uint64_t id, Connection& c, const Frame& frame) {
@@ -282,22 +374,23 @@ void RoomServerCore::HandleHello(uint64_t id, Connection& c, const Frame& frame)
     const std::string& version = *frame.m_Args[2].Get<std::string>();
     const std::string& nickname = *frame.m_Args[3].Get<std::string>();
     if (appId != m_Config.m_strAppId) {
-        Kick(id, E_DISCONNECT_CAUSE::INVALID_APPLICATION, "unknown application " + Quote(appId));
+        Kick(id, E_DISCONNECT_CAUSE::INVALID_APPLICATION,
+             "unknown application " + Quote(appId.substr(0, 64)));
         return;
     }
     if (protocol != platform::wire::Protocol::VERSION || version != m_Config.m_strAppVersion) {
-        Kick(
-            id, E_DISCONNECT_CAUSE::VERSION_MISMATCH,
-            "version " + Quote(version) + " (server runs " + Quote(m_Config.m_strAppVersion) + ")");
+        Kick(id, E_DISCONNECT_CAUSE::VERSION_MISMATCH,
+             "version " + Quote(version.substr(0, 64)) + " (server runs " +
+                 Quote(m_Config.m_strAppVersion) + ")");
         return;
     }
-    if (!ValidName(nickname, m_Config.m_nMaxNicknameBytes, true)) {
+    if (!TextRules::ValidName(nickname, m_Config.m_nMaxNicknameBytes, true)) {
         Kick(id, E_DISCONNECT_CAUSE::INVALID_NICKNAME, "nickname not accepted");
         return;
     }
     c.m_bGreeted = true;
     c.m_strNickname = nickname;
-    Log::Info("connection " + std::to_string(id) + " greeted as " + Quote(nickname));
+    m_Log.Info("connection " + std::to_string(id) + " greeted as " + Quote(nickname));
     SendTo(id, Frame{E_OP::WELCOME, {Int(static_cast<int32_t>(id & 0x7fffffff))}});
 }
 
@@ -305,13 +398,13 @@ void RoomServerCore::HandleCreate(uint64_t id, Connection& c, const Frame& frame
     std::string name = *frame.m_Args[0].Get<std::string>();
     const uint8_t maxPlayers = *frame.m_Args[1].Get<uint8_t>();
     auto fail = [&](E_ROOM_ERROR error, const std::string& text) {
-        SendTo(id, Frame{E_OP::CREATE_ROOM_FAILED, {Byte(static_cast<uint8_t>(error)), Str(text)}});
+        FailRoom(id, E_OP::CREATE_ROOM_FAILED, error, text);
     };
     if (!c.m_strRoom.empty()) {
         fail(E_ROOM_ERROR::NOT_ALLOWED_NOW, "already in a room");
         return;
     }
-    if (!ValidName(name, m_Config.m_nMaxRoomNameBytes, true)) {
+    if (!TextRules::ValidName(name, m_Config.m_nMaxRoomNameBytes, true)) {
         fail(E_ROOM_ERROR::INVALID_NAME, "room name not accepted");
         return;
     }
@@ -321,6 +414,10 @@ void RoomServerCore::HandleCreate(uint64_t id, Connection& c, const Frame& frame
     }
     if (m_Rooms.size() >= m_Config.m_nMaxRooms) {
         fail(E_ROOM_ERROR::TOO_MANY_ROOMS, "too many rooms");
+        return;
+    }
+    if (m_Budget.Tight()) {
+        fail(E_ROOM_ERROR::SERVER_BUSY, "the server is at its memory budget");
         return;
     }
     if (name.empty()) {
@@ -335,7 +432,10 @@ void RoomServerCore::HandleCreate(uint64_t id, Connection& c, const Frame& frame
     room.m_nMaxPlayers = maxPlayers;
     room.m_bOpen = *frame.m_Args[2].Get<bool>();
     room.m_bVisible = *frame.m_Args[3].Get<bool>();
-    Log::Info("room " + Quote(name) + " created by connection " + std::to_string(id));
+    room.m_Actors = IdCounter(m_Config.m_nLastId);
+    room.m_ObjectIds = IdCounter(m_Config.m_nLastId);
+    m_Budget.AddFixed(static_cast<std::ptrdiff_t>(MemoryBudget::ROOM_BYTES));
+    m_Log.Info("room " + Quote(name) + " created by connection " + std::to_string(id));
     SendTo(id, Frame{E_OP::CREATED_ROOM, {Str(name)}});
     EnterRoom(id, c, room);
 }
@@ -343,7 +443,7 @@ void RoomServerCore::HandleCreate(uint64_t id, Connection& c, const Frame& frame
 void RoomServerCore::HandleJoin(uint64_t id, Connection& c, const Frame& frame) {
     const std::string& name = *frame.m_Args[0].Get<std::string>();
     auto fail = [&](E_ROOM_ERROR error, const std::string& text) {
-        SendTo(id, Frame{E_OP::JOIN_ROOM_FAILED, {Byte(static_cast<uint8_t>(error)), Str(text)}});
+        FailRoom(id, E_OP::JOIN_ROOM_FAILED, error, text);
     };
     if (!c.m_strRoom.empty()) {
         fail(E_ROOM_ERROR::NOT_ALLOWED_NOW, "already in a room");
@@ -363,174 +463,15 @@ void RoomServerCore::HandleJoin(uint64_t id, Connection& c, const Frame& frame) 
         fail(E_ROOM_ERROR::ROOM_FULL, "the room is full");
         return;
     }
+    if (room.m_Actors.Exhausted()) {
+        fail(E_ROOM_ERROR::ROOM_FULL, "the room has handed out every actor number");
+        return;
+    }
+    if (m_Budget.Tight()) {
+        fail(E_ROOM_ERROR::SERVER_BUSY, "the server is at its memory budget");
+        return;
+    }
     EnterRoom(id, c, room);
-}
-
-void RoomServerCore::HandleRoomProperties(uint64_t id, Connection& c, const Frame& frame) {
-    Room* room = RoomOf(c);
-    if (room == nullptr) {
-        Refuse(id, frame, "in no room");
-        return;
-    }
-    std::lock_guard roomLock(room->m_Mutex);
-    if (!IsMaster(c, *room)) {
-        Refuse(id, frame, "only the master client sets room properties");
-        return;
-    }
-    const Hashtable& changes = *frame.m_Args[0].Get<Hashtable>();
-    Hashtable merged = room->m_Properties;
-    for (const auto& entry : changes.Entries()) {
-        if (entry.m_Value.IsNull()) {
-            merged.Erase(entry.m_Key);
-        } else {
-            merged.Set(entry.m_Key, entry.m_Value);
-        }
-    }
-    const auto size = Codec::EncodedSize(Value(merged));
-    if (!size || *size > m_Config.m_nMaxRoomPropertyBytes ||
-        merged.Size() > m_Config.m_Limits.m_nMaxTableEntries) {
-        Refuse(id, frame, "room properties would exceed their limit");
-        return;
-    }
-    room->m_Properties = std::move(merged);
-    Broadcast(*room, Frame{E_OP::ROOM_PROPERTIES_CHANGED, {Int(c.m_nActor), Value(changes)}});
-}
-
-void RoomServerCore::HandlePlayerProperties(uint64_t id, Connection& c, const Frame& frame) {
-    Room* room = RoomOf(c);
-    if (room == nullptr) {
-        Refuse(id, frame, "in no room");
-        return;
-    }
-    std::lock_guard roomLock(room->m_Mutex);
-    const int32_t target = *frame.m_Args[0].Get<int32_t>();
-    auto it = room->m_Members.find(target);
-    if (it == room->m_Members.end()) {
-        Refuse(id, frame, "no member " + std::to_string(target));
-        return;
-    }
-    if (target != c.m_nActor && !IsMaster(c, *room)) {
-        Refuse(id, frame,
-               "actor " + std::to_string(c.m_nActor) + " may not set the properties of " +
-                   std::to_string(target));
-        return;
-    }
-    const Hashtable& changes = *frame.m_Args[1].Get<Hashtable>();
-    Hashtable merged = it->second.m_Properties;
-    for (const auto& entry : changes.Entries()) {
-        if (entry.m_Value.IsNull()) {
-            merged.Erase(entry.m_Key);
-        } else {
-            merged.Set(entry.m_Key, entry.m_Value);
-        }
-    }
-    const auto size = Codec::EncodedSize(Value(merged));
-    if (!size || *size > m_Config.m_nMaxPlayerPropertyBytes ||
-        merged.Size() > m_Config.m_Limits.m_nMaxTableEntries) {
-        Refuse(id, frame, "player properties would exceed their limit");
-        return;
-    }
-    it->second.m_Properties = std::move(merged);
-    Broadcast(*room, Frame{E_OP::PLAYER_PROPERTIES_CHANGED,
-                           {Int(c.m_nActor), Int(target), Value(changes)}});
-}
-
-void RoomServerCore::HandleRoomFlags(uint64_t id, Connection& c, const Frame& frame) {
-    Room* room = RoomOf(c);
-    if (room == nullptr) {
-        Refuse(id, frame, "in no room");
-        return;
-    }
-    std::lock_guard roomLock(room->m_Mutex);
-    if (!IsMaster(c, *room)) {
-        Refuse(id, frame, "only the master client sets the room's flags");
-        return;
-    }
-    room->m_bOpen = *frame.m_Args[0].Get<bool>();
-    room->m_bVisible = *frame.m_Args[1].Get<bool>();
-    Broadcast(*room,
-              Frame{E_OP::ROOM_FLAGS_CHANGED, {Value(room->m_bOpen), Value(room->m_bVisible)}});
-    NotifyLobby(*room, false);
-}
-
-void RoomServerCore::HandleEvent(uint64_t id, Connection& c, const Frame& frame) {
-    Room* room = RoomOf(c);
-    if (room == nullptr) {
-        Refuse(id, frame, "in no room");
-        return;
-    }
-    std::lock_guard roomLock(room->m_Mutex);
-    if (!IsMaster(c, *room)) {
-        Refuse(id, frame, "only the master client raises events");
-        return;
-    }
-    Broadcast(*room, Frame{E_OP::EVENT, {frame.m_Args[0], Int(c.m_nActor), frame.m_Args[1]}});
-}
-
-void RoomServerCore::HandleInstantiate(uint64_t id, Connection& c, const Frame& frame) {
-    Room* room = RoomOf(c);
-    if (room == nullptr) {
-        Refuse(id, frame, "in no room");
-        return;
-    }
-    std::lock_guard roomLock(room->m_Mutex);
-    const std::string& name = *frame.m_Args[0].Get<std::string>();
-    if (!ValidName(name, m_Config.m_nMaxNameBytes, false)) {
-        Refuse(id, frame, "template name not accepted");
-        return;
-    }
-    const auto owned =
-        std::count_if(room->m_Objects.begin(), room->m_Objects.end(),
-                      [&](const auto& o) { return o.second.m_nOwner == c.m_nActor; });
-    if (static_cast<std::size_t>(owned) >= m_Config.m_nMaxObjectsPerMember) {
-        Refuse(id, frame, "too many objects");
-        return;
-    }
-    const int32_t objectId = room->m_nNextObject++;
-    room->m_Objects[objectId] = NetworkObject{c.m_nActor, name, frame.m_Args[1]};
-    Broadcast(*room, Frame{E_OP::OBJECT_INSTANTIATED,
-                           {Int(objectId), Int(c.m_nActor), Str(name), frame.m_Args[1]}});
-}
-
-void RoomServerCore::HandleDestroy(uint64_t id, Connection& c, const Frame& frame) {
-    Room* room = RoomOf(c);
-    if (room == nullptr) {
-        Refuse(id, frame, "in no room");
-        return;
-    }
-    std::lock_guard roomLock(room->m_Mutex);
-    const int32_t objectId = *frame.m_Args[0].Get<int32_t>();
-    auto it = room->m_Objects.find(objectId);
-    if (it == room->m_Objects.end() || it->second.m_nOwner != c.m_nActor) {
-        Refuse(id, frame, "no own object " + std::to_string(objectId));
-        return;
-    }
-    room->m_Objects.erase(it);
-    Broadcast(*room, Frame{E_OP::OBJECT_DESTROYED, {Int(objectId)}});
-}
-
-void RoomServerCore::HandleRemoteCall(uint64_t id, Connection& c, const Frame& frame) {
-    Room* room = RoomOf(c);
-    if (room == nullptr) {
-        Refuse(id, frame, "in no room");
-        return;
-    }
-    std::lock_guard roomLock(room->m_Mutex);
-    const int32_t objectId = *frame.m_Args[0].Get<int32_t>();
-    const std::string& method = *frame.m_Args[1].Get<std::string>();
-    if (room->m_Objects.count(objectId) == 0) {
-        Refuse(id, frame, "no object " + std::to_string(objectId));
-        return;
-    }
-    if (!ValidName(method, m_Config.m_nMaxNameBytes, false)) {
-        Refuse(id, frame, "method name not accepted");
-        return;
-    }
-    // The sender is the actor this connection is, whatever the client might claim.
-    Frame out{E_OP::REMOTE_CALL_RECEIVED, {Int(objectId), Int(c.m_nActor), Str(method)}};
-    out.m_Args.insert(out.m_Args.end(), frame.m_Args.begin() + 2, frame.m_Args.end());
-    const Member& master = room->m_Members.at(room->m_nMaster);
-    SendTo(master.m_nConnection, out);
 }
 
 void RoomServerCore::Kick(uint64_t id, E_DISCONNECT_CAUSE cause, const std::string& why) {
@@ -539,39 +480,49 @@ void RoomServerCore::Kick(uint64_t id, E_DISCONNECT_CAUSE cause, const std::stri
         return;
     }
     Connection& c = it->second;
-    Log::Info("connection " + std::to_string(id) + " closed: " + NameOf(cause) + " (" + why + ")");
+    Refused(cause);
+    m_Log.Info("connection " + std::to_string(id) + " closed: " + NameOf(cause) + " (" + why + ")");
     SendTo(id, Frame{E_OP::DISCONNECT_NOTICE, {Byte(static_cast<uint8_t>(cause)), Str(why)}});
     c.m_Peer->Close(cause);
-    ExitRoom(c);
-    m_Lobby.erase(id);
-    m_Connections.erase(it);
-    m_nConnectionCount = m_Connections.size();
+    Forget(it);
 }
 
 void RoomServerCore::Refuse(uint64_t id, const Frame& frame, const std::string& reason) {
-    Log::Info("connection " + std::to_string(id) + ": " + NameOf(frame.m_eOp) +
-              " refused: " + reason);
+    ++m_nRefusedOperations;
+    auto it = m_Connections.find(id);
+    if (it == m_Connections.end()) {
+        return;
+    }
+    // A client can have every frame refused: its share of the log is bounded. Refusals run
+    // under the shared lock too, but only on the connection's own strand, like its tokens.
+    Connection& c = it->second;
+    if (c.m_LogLines.Take(1.0, kLogLinesPerSecond, kLogLineBurst, Clock::now(), m_Stalls)) {
+        std::string line =
+            "connection " + std::to_string(id) + ": " + NameOf(frame.m_eOp) + " refused: " + reason;
+        if (c.m_nUnlogged > 0) {
+            line += " (and " + std::to_string(c.m_nUnlogged) + " refusals not logged)";
+            c.m_nUnlogged = 0;
+        }
+        m_Log.Info(line);
+    } else {
+        ++c.m_nUnlogged;
+    }
     SendTo(id,
            Frame{E_OP::OPERATION_REFUSED, {Byte(static_cast<uint8_t>(frame.m_eOp)), Str(reason)}});
+}
+
+void RoomServerCore::FailRoom(uint64_t id, E_OP op, E_ROOM_ERROR error, const std::string& text) {
+    ++m_RoomErrors[static_cast<std::size_t>(error)];
+    SendTo(id, Frame{op, {Byte(static_cast<uint8_t>(error)), Str(text)}});
 }
 
 void RoomServerCore::EnterLobby(uint64_t id, Connection& c) {
     c.m_bInLobby = true;
     m_Lobby.insert(id);
     SendTo(id, Frame{E_OP::JOINED_LOBBY, {}});
-    Frame list{E_OP::ROOM_LIST_UPDATE, {}};
-    for (const auto& [name, room] : m_Rooms) {
-        if (!room.m_bVisible) {
-            continue;
-        }
-        list.m_Args.push_back(Value(Describe(room, false)));
-        if (list.m_Args.size() == kRoomsPerListFrame) {
-            SendTo(id, list);
-            list.m_Args.clear();
-        }
-    }
-    if (!list.m_Args.empty()) {
-        SendTo(id, list);
+    // Under the state lock no room changes, so these pages and the updates that follow agree.
+    for (const SharedBytes& page : *m_LobbyList.AllPages()) {
+        SendEncoded(id, page);
     }
 }
 
@@ -587,8 +538,9 @@ void RoomServerCore::EnterRoom(uint64_t id, Connection& c, Room& room) {
     if (c.m_bInLobby) {
         ExitLobby(id, c, true);
     }
-    const int32_t actor = room.m_nNextActor++;
-    room.m_Members[actor] = Member{id, c.m_strNickname, {}};
+    // The joins check that a number is left.
+    const int32_t actor = room.m_Actors.Next().value_or(0);
+    room.m_Members[actor] = Member{id, c.m_strNickname, {}, 0};
     if (room.m_nMaster == 0) {
         room.m_nMaster = actor;
     }
@@ -620,16 +572,20 @@ void RoomServerCore::ExitRoom(Connection& c) {
     if (room == nullptr) {
         return;
     }
-    room->m_Members.erase(actor);
+    if (auto member = room->m_Members.find(actor); member != room->m_Members.end()) {
+        m_Budget.AddState(-static_cast<std::ptrdiff_t>(member->second.m_nPropertyBytes));
+        room->m_Members.erase(member);
+    }
     if (room->m_Members.empty()) {
-        Log::Info("room " + Quote(room->m_strName) + " removed");
+        m_Log.Info("room " + Quote(room->m_strName) + " removed");
         NotifyLobby(*room, true);
-        m_Rooms.erase(room->m_strName);
+        EraseRoom(*room);
         return;
     }
     for (auto it = room->m_Objects.begin(); it != room->m_Objects.end();) {
         if (it->second.m_nOwner == actor) {
             Broadcast(*room, Frame{E_OP::OBJECT_DESTROYED, {Int(it->first)}});
+            m_Budget.AddState(-static_cast<std::ptrdiff_t>(it->second.m_nBytes));
             it = room->m_Objects.erase(it);
         } else {
             ++it;
@@ -643,23 +599,19 @@ void RoomServerCore::ExitRoom(Connection& c) {
     NotifyLobby(*room, false);
 }
 
+void RoomServerCore::EraseRoom(Room& room) {
+    m_Budget.AddState(-static_cast<std::ptrdiff_t>(room.StateBytes()));
+    m_Budget.AddFixed(-static_cast<std::ptrdiff_t>(MemoryBudget::ROOM_BYTES));
+    const std::string name = room.m_strName;
+    m_Rooms.erase(name);
+}
+
 RoomServerCore::Room* RoomServerCore::RoomOf(const Connection& c) {
     if (c.m_strRoom.empty()) {
         return nullptr;
     }
     auto it = m_Rooms.find(c.m_strRoom);
     return it == m_Rooms.end() ? nullptr : &it->second;
-}
-
-bool RoomServerCore::ValidName(const std::string& name, std::size_t maxBytes,
-                               bool allowEmpty) const {
-    if (name.size() > maxBytes || (name.empty() && !allowEmpty)) {
-        return false;
-    }
-    return std::none_of(name.begin(), name.end(), [](char ch) {
-        const auto u = static_cast<unsigned char>(ch);
-        return u < 0x20 || u == 0x7f;
-    });
 }
 
 std::string RoomServerCore::UniqueRoomName() {
@@ -673,7 +625,7 @@ std::string RoomServerCore::UniqueRoomName() {
 void RoomServerCore::SendTo(uint64_t id, const Frame& frame) {
     auto bytes = Codec::EncodeFrame(frame);
     if (!bytes) {
-        Log::Error("cannot encode " + NameOf(frame.m_eOp));
+        m_Log.Error("cannot encode " + NameOf(frame.m_eOp));
         return;
     }
     SendEncoded(id, std::make_shared<const platform::wire::Bytes>(std::move(*bytes)));
@@ -691,7 +643,7 @@ void RoomServerCore::SendEncoded(uint64_t id, const SharedBytes& bytes) {
 void RoomServerCore::Broadcast(const Room& room, const Frame& frame, int32_t exceptActor) {
     auto bytes = Codec::EncodeFrame(frame);
     if (!bytes) {
-        Log::Error("cannot encode " + NameOf(frame.m_eOp));
+        m_Log.Error("cannot encode " + NameOf(frame.m_eOp));
         return;
     }
     const auto shared = std::make_shared<const platform::wire::Bytes>(std::move(*bytes));
@@ -708,17 +660,12 @@ void RoomServerCore::NotifyLobby(Room& room, bool removed) {
         return;
     }
     room.m_bListed = listed;
-    if (m_Lobby.empty()) {
+    const auto update = m_LobbyList.Update(room.m_strName, Describe(room, !listed), !listed);
+    if (!update) {
         return;
     }
-    auto bytes =
-        Codec::EncodeFrame(Frame{E_OP::ROOM_LIST_UPDATE, {Value(Describe(room, !listed))}});
-    if (!bytes) {
-        return;
-    }
-    const auto shared = std::make_shared<const platform::wire::Bytes>(std::move(*bytes));
     for (uint64_t id : m_Lobby) {
-        SendEncoded(id, shared);
+        SendEncoded(id, update);
     }
 }
 

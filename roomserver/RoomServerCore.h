@@ -1,24 +1,26 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <shared_mutex>
 #include <span>
 #include <string>
 #include <unordered_map>
 
+#include "Budgets.h"
+#include "LobbyList.h"
 #include "ServerConfig.h"
+#include "ServerLog.h"
 #include "platform/wire/Protocol.h"
 
 namespace roomserver {
-
-using Clock = std::chrono::steady_clock;
-using SharedBytes = std::shared_ptr<const platform::wire::Bytes>;
 
 // What the core needs of a connection: queue a frame, and close after the queued frames.
 // Both only queue work and return at once, so the core may call them under its lock.
@@ -30,11 +32,28 @@ public:
 };
 
 struct ServerStats {
+    using E_DISCONNECT_CAUSE = platform::wire::E_DISCONNECT_CAUSE;
+    using E_ROOM_ERROR = platform::wire::E_ROOM_ERROR;
+
     std::size_t m_nConnections = 0;
     std::size_t m_nRooms = 0;
     uint64_t m_nFramesIn = 0;
     uint64_t m_nFramesOut = 0;
     uint64_t m_nProtocolErrors = 0;
+    std::size_t m_nQueuedBytes = 0;
+    std::size_t m_nMemoryUsed = 0;  // the budget's estimate
+    std::size_t m_nMemoryPeak = 0;
+    std::size_t m_nMemoryLimit = 0;
+    uint64_t m_nDroppedLogLines = 0;
+    uint64_t m_nRefusedOperations = 0;
+    uint64_t m_nRefusedAtAccept = 0;  // filled in by the transport
+    std::size_t m_nHandshakes = 0;    // likewise
+    std::array<uint64_t, static_cast<std::size_t>(E_DISCONNECT_CAUSE::NUM)> m_Closes{};
+    std::array<uint64_t, static_cast<std::size_t>(E_ROOM_ERROR::NUM)> m_RoomErrors{};
+
+    uint64_t Closes(E_DISCONNECT_CAUSE cause) const {
+        return m_Closes[static_cast<std::size_t>(cause)];
+    }
 };
 
 // The room service's rules, independent of the transport: connections, the lobby, rooms,
@@ -46,14 +65,19 @@ struct ServerStats {
 // them is held, so every peer receives them in that order.
 class RoomServerCore {
 public:
-    explicit RoomServerCore(ServerConfig config);
+    RoomServerCore(ServerConfig config, ServerLog& log);
 
     // A new transport connection. Returns its id, or 0 when refused (the peer was told why).
+    // Handshakes still under way count against the connection cap.
     uint64_t OnConnect(std::shared_ptr<IPeer> peer, const std::string& remote,
-                       Clock::time_point now);
+                       Clock::time_point now, std::size_t pendingHandshakes = 0);
     void OnFrame(uint64_t id, std::span<const uint8_t> bytes, Clock::time_point now);
+    // A WebSocket ping, pong or close the transport answered itself; it is charged like a frame.
+    void OnControlFrame(uint64_t id, std::size_t bytes, Clock::time_point now);
     // The transport lost the connection (or finished closing it).
     void OnDisconnected(uint64_t id);
+    // The transport dropped the connection itself, after queueing the notice of the cause.
+    void OnDropped(uint64_t id, platform::wire::E_DISCONNECT_CAUSE cause, const std::string& why);
     // Drops clients that have been silent longer than the timeout.
     void CheckTimeouts(Clock::time_point now);
     // Tells every client that the server shuts down and closes them.
@@ -61,17 +85,22 @@ public:
 
     ServerStats Stats() const;
     const ServerConfig& Config() const { return m_Config; }
+    MemoryBudget& Budget() { return m_Budget; }
+    ServerLog& Log() { return m_Log; }
+    StallWatch& Stalls() { return m_Stalls; }
 
 private:
     struct Member {
         uint64_t m_nConnection = 0;
         std::string m_strNickname;
         platform::wire::Hashtable m_Properties;
+        std::size_t m_nPropertyBytes = 0;
     };
     struct NetworkObject {
         int32_t m_nOwner = 0;
         std::string m_strTemplate;
         platform::wire::Value m_Data;
+        std::size_t m_nBytes = 0;
     };
     struct Room {
         std::mutex m_Mutex;  // guards what room-local operations change
@@ -81,11 +110,14 @@ private:
         bool m_bVisible = true;
         bool m_bListed = false;  // the lobby has been told about it and not told it left
         platform::wire::Hashtable m_Properties;
+        std::size_t m_nPropertyBytes = 0;
         std::map<int32_t, Member> m_Members;         // by actor number: the first is the master
         std::map<int32_t, NetworkObject> m_Objects;  // by id, which is creation order
-        int32_t m_nNextActor = 1;
-        int32_t m_nNextObject = 1;
+        IdCounter m_Actors{0};
+        IdCounter m_ObjectIds{0};
         int32_t m_nMaster = 0;
+        // What the budget counts for it: properties (its own and its members') and objects.
+        std::size_t StateBytes() const;
     };
     struct Connection {
         std::shared_ptr<IPeer> m_Peer;
@@ -102,8 +134,10 @@ private:
             return Clock::time_point(Clock::duration(m_nLastSeen.load()));
         }
         void SetLastSeen(Clock::time_point t) { m_nLastSeen.store(t.time_since_epoch().count()); }
-        Clock::time_point m_LastRefill;
-        double m_fTokens = 0;
+        TokenBucket m_Frames;
+        TokenBucket m_Bytes;
+        TokenBucket m_LogLines;  // refusals it may have logged
+        uint64_t m_nUnlogged = 0;
     };
 
     using Frame = platform::wire::Frame;
@@ -123,9 +157,20 @@ private:
     void HandleDestroy(uint64_t id, Connection& c, const Frame& frame);
     void HandleRemoteCall(uint64_t id, Connection& c, const Frame& frame);
 
-    bool TakeToken(Connection& c, Clock::time_point now);
+    bool Charge(Connection& c, double cost, std::size_t bytes, Clock::time_point now);
+    double CostOf(const std::optional<Frame>& frame) const;
     void Kick(uint64_t id, E_DISCONNECT_CAUSE cause, const std::string& why);
+    void Forget(std::unordered_map<uint64_t, Connection>::iterator it);
     void Refuse(uint64_t id, const Frame& frame, const std::string& reason);
+    void FailRoom(uint64_t id, E_OP op, E_ROOM_ERROR error, const std::string& text);
+    void Refused(E_DISCONNECT_CAUSE cause) { ++m_Closes[static_cast<std::size_t>(cause)]; }
+    // Applies a client's changes to a table: a null value removes its key. Only what changed is
+    // kept in effective, so removing a key that is not there costs the other members nothing.
+    bool MergeChanges(const platform::wire::Hashtable& current,
+                      const platform::wire::Hashtable& changes, std::size_t maxBytes,
+                      platform::wire::Hashtable& merged, platform::wire::Hashtable& effective,
+                      std::size_t& mergedBytes) const;
+    void EraseRoom(Room& room);
 
     void EnterLobby(uint64_t id, Connection& c);
     void ExitLobby(uint64_t id, Connection& c, bool notify);
@@ -135,7 +180,6 @@ private:
     bool IsMaster(const Connection& c, const Room& room) const {
         return room.m_nMaster == c.m_nActor;
     }
-    bool ValidName(const std::string& name, std::size_t maxBytes, bool allowEmpty) const;
     std::string UniqueRoomName();
 
     void SendTo(uint64_t id, const Frame& frame);
@@ -147,6 +191,10 @@ private:
     static bool IsRoomLocal(E_OP op);
 
     ServerConfig m_Config;
+    ServerLog& m_Log;
+    MemoryBudget m_Budget;
+    StallWatch m_Stalls;
+    LobbyList m_LobbyList;
     mutable std::shared_mutex m_Mutex;
     std::unordered_map<uint64_t, Connection> m_Connections;
     std::unordered_map<std::string, Room> m_Rooms;
@@ -158,6 +206,9 @@ private:
     std::atomic<uint64_t> m_nFramesIn{0};
     std::atomic<uint64_t> m_nFramesOut{0};
     std::atomic<uint64_t> m_nProtocolErrors{0};
+    std::atomic<uint64_t> m_nRefusedOperations{0};
+    std::array<std::atomic<uint64_t>, static_cast<std::size_t>(E_DISCONNECT_CAUSE::NUM)> m_Closes{};
+    std::array<std::atomic<uint64_t>, static_cast<std::size_t>(E_ROOM_ERROR::NUM)> m_RoomErrors{};
 };
 
 }  // namespace roomserver

@@ -61,9 +61,24 @@ Option Text(const char* help, std::string ServerConfig::*field) {
             }};
 }
 
-Option Rate(const char* help, double ServerConfig::*field) {
+Option Rate(const char* help, double ServerConfig::*field, double max = 1e6) {
     return {help, [=](ServerConfig& c, const std::string& v) {
-                return ParseDouble(v, c.*field, 1.0, 1e6);
+                return ParseDouble(v, c.*field, 1.0, max);
+            }};
+}
+
+Option Port(const char* help, std::optional<uint16_t> ServerConfig::*field) {
+    return {help, [=](ServerConfig& c, const std::string& v) {
+                if (v == "off") {
+                    c.*field = std::nullopt;
+                    return true;
+                }
+                uint16_t port = 0;
+                if (!ParseNumber<uint16_t>(v, port, 0, 65535)) {
+                    return false;
+                }
+                c.*field = port;
+                return true;
             }};
 }
 
@@ -116,6 +131,31 @@ const std::map<std::string, Option>& Options() {
         {"rate-burst", Rate("frames allowed in a burst (default 200)", &C::m_fRateBurst)},
         {"max-queued-frames", Number<std::size_t>("outgoing backlog per connection (default 4096)",
                                                   &C::m_nMaxQueuedFrames, 16, 10 * kBig)},
+        {"max-queued-bytes",
+         Number<std::size_t>("outgoing backlog per connection in bytes (default 4194304)",
+                             &C::m_nMaxQueuedBytes, 64 * 1024, 1024 * kBig)},
+        {"write-timeout-ms",
+         Number<uint32_t>("drop a connection whose oldest unsent frame waited this long "
+                          "(default 10000)",
+                          &C::m_nWriteTimeoutMs, 100, 3'600'000)},
+        {"inbound-bytes-rate", Rate("bytes per second a connection may send (default 262144)",
+                                    &C::m_fInboundBytesPerSecond, 1e12)},
+        {"inbound-bytes-burst", Rate("bytes a connection may send in a burst (default 524288)",
+                                     &C::m_fInboundBytesBurst, 1e12)},
+        {"memory-budget-mb",
+         Number<std::size_t>("estimated memory for backlogs, rooms and connections; new work is "
+                             "refused at 80% (default 2048)",
+                             &C::m_nMemoryBudgetMb, 16, 1024 * kBig)},
+        {"max-connections-per-address",
+         Number<std::size_t>("connections from one address, 0 for no cap (default 64)",
+                             &C::m_nMaxConnectionsPerAddress, 0, 10 * kBig)},
+        {"max-handshakes-per-address",
+         Number<std::size_t>("unfinished handshakes from one address, 0 for no cap (default 16)",
+                             &C::m_nMaxHandshakesPerAddress, 0, 10 * kBig)},
+        {"metrics-port",
+         Port("health and metrics over HTTP on 127.0.0.1: a port, 0 for a free one, or off "
+              "(default off)",
+              &C::m_MetricsPort)},
         {"tls-certificate",
          Text("PEM certificate chain; with tls-key turns TLS on", &C::m_strTlsCertificate)},
         {"tls-key", Text("PEM private key", &C::m_strTlsKey)},

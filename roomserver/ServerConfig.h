@@ -38,6 +38,22 @@ struct ServerConfig {
     double m_fRateBurst = 200.0;
     std::size_t m_nMaxQueuedFrames =
         4096;  // per connection, outgoing; beyond it the peer is dropped
+    std::size_t m_nMaxQueuedBytes = 4 * 1024 * 1024;  // the same in bytes
+    // A connection whose oldest unsent frame waited this long cannot keep up and is dropped.
+    uint32_t m_nWriteTimeoutMs = 10000;
+    double m_fInboundBytesPerSecond = 256 * 1024;
+    double m_fInboundBytesBurst = 512 * 1024;
+    // What queued frames, room state and connections may take, estimated; beyond 80% nothing
+    // new is taken on (SERVER_BUSY), at 100% the largest backlogs are dropped.
+    std::size_t m_nMemoryBudgetMb = 2048;
+    // Per remote address; 0 is no cap (for a server behind a proxy, whose address is the proxy's).
+    std::size_t m_nMaxConnectionsPerAddress = 64;
+    std::size_t m_nMaxHandshakesPerAddress = 16;
+    // Health and metrics over HTTP on 127.0.0.1; none is off (the default), 0 picks a free port.
+    std::optional<uint16_t> m_MetricsPort;
+
+    // The last actor number and object id a room hands out; lowered by tests to reach the end.
+    int32_t m_nLastId = 0x7fffffff;
 
     // TLS is on when both paths are given.
     std::string m_strTlsCertificate;

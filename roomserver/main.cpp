@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "DescriptorLimit.h"
 #include "RoomServer.h"
 #include "ServerConfig.h"
-#include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -26,15 +26,20 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    roomserver::RoomServer server(parsed.m_Config);
     std::string error;
+    if (!roomserver::EnsureDescriptorLimit(parsed.m_Config.m_nMaxConnections, error)) {
+        std::cerr << "napoleon-roomserver: " << error << "\n";
+        return 1;
+    }
+    roomserver::RoomServer server(parsed.m_Config);
     if (!server.Start(error)) {
         std::cerr << "napoleon-roomserver: " << error << "\n";
         return 1;
     }
     int received = 0;
     sigwait(&signals, &received);
-    platform::Log::Info(std::string("stopping on ") + (received == SIGTERM ? "SIGTERM" : "SIGINT"));
+    // Through the server's own log: a direct write could block on a stderr nobody reads.
+    server.LogInfo(std::string("stopping on ") + (received == SIGTERM ? "SIGTERM" : "SIGINT"));
     server.Stop();
     return 0;
 }

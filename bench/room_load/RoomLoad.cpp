@@ -7,9 +7,15 @@
 //                      [--server-threads N]
 //                      [--server-exe PATH | --in-process]
 //                      [--server-cpus LIST] [--client-cpus LIST]
+//                      [--hostile N] [--lobby-loops N] [--report-seconds S]
 //
 // LIST is a CPU list such as "0-4" or "0,2,4-6". Pinning the server and the bots to separate
 // CPUs keeps them from stealing each other's time slices, as if the bots ran on another host.
+//
+// The soak: --hostile N adds N hostile clients of each kind (malformed frames, frame floods,
+// ping floods, lobby loops, members that never read; see Hostile.h) beside the bots, and
+// --report-seconds S prints the relay latency and the server's memory for every S seconds.
+// --lobby-loops N adds N clients that only join and leave the lobby, within their frame rate.
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
@@ -35,6 +41,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "Hostile.h"
 #include "RoomServer.h"
 #include "platform/core/Log.h"
 #include "platform/room/RoomClient.h"
@@ -60,6 +67,9 @@ struct Options {
     bool m_bInProcess = false;
     std::string m_strServerCpus;
     std::string m_strClientCpus;
+    int m_nHostile = 0;           // hostile clients of each kind
+    int m_nLobbyLoops = 0;        // and this many more lobby loops
+    double m_fReportSeconds = 0;  // windows of the report; 0: one figure for the whole run
 };
 
 // "0-4,7" -> {0,1,2,3,4,7}; none for a malformed list.
@@ -127,14 +137,59 @@ std::optional<int64_t> StampOf(const Value& v) {
     return t;
 }
 
+// Latency histograms of 10 us buckets up to 100 ms, one per report window.
+struct Histogram {
+    static constexpr std::size_t kBuckets = 10001;
+    std::vector<uint64_t> m_Counts = std::vector<uint64_t>(kBuckets + 1, 0);
+    uint64_t m_nTotal = 0;
+    void Add(int64_t us) {
+        ++m_Counts[std::min<std::size_t>(static_cast<std::size_t>(std::max<int64_t>(0, us)) / 10,
+                                         kBuckets)];
+        ++m_nTotal;
+    }
+    void Merge(const Histogram& other) {
+        for (std::size_t i = 0; i < m_Counts.size(); ++i) {
+            m_Counts[i] += other.m_Counts[i];
+        }
+        m_nTotal += other.m_nTotal;
+    }
+    // In milliseconds; the last bucket means "100 ms or more".
+    double Percentile(double p) const {
+        const auto rank = static_cast<uint64_t>(p * static_cast<double>(m_nTotal));
+        uint64_t seen = 0;
+        for (std::size_t i = 0; i < m_Counts.size(); ++i) {
+            seen += m_Counts[i];
+            if (seen > rank) {
+                return static_cast<double>(i) * 0.01;
+            }
+        }
+        return 0;
+    }
+};
+
 // Latency samples in microseconds, one list per dispatcher thread (no locking while measuring).
+// A soak keeps histograms per window instead: a list of every sample would not fit in memory.
 struct Samples {
     std::vector<int64_t> m_Values;
+    std::vector<Histogram> m_Windows;
     bool m_bRecording = false;
+    int64_t m_nMeasureFromNs = 0;
+    int64_t m_nWindowNs = 0;  // 0: keep every value
     void Add(int64_t sentNs) {
-        if (m_bRecording) {
-            m_Values.push_back((NowNs() - sentNs) / 1000);
+        if (!m_bRecording) {
+            return;
         }
+        const int64_t now = NowNs();
+        const int64_t us = (now - sentNs) / 1000;
+        if (m_nWindowNs == 0) {
+            m_Values.push_back(us);
+            return;
+        }
+        const auto window = static_cast<std::size_t>((now - m_nMeasureFromNs) / m_nWindowNs);
+        if (m_Windows.size() <= window) {
+            m_Windows.resize(window + 1);
+        }
+        m_Windows[window].Add(us);
     }
 };
 
@@ -367,6 +422,13 @@ void RaiseFdLimit() {
     }
 }
 
+// The bots, the hostile clients and room to spare; the server needs a descriptor for each.
+std::size_t MaxConnections(const Options& opt) {
+    return static_cast<std::size_t>(opt.m_nRooms) * 5 +
+           static_cast<std::size_t>(opt.m_nHostile) * 50 +
+           static_cast<std::size_t>(opt.m_nLobbyLoops) + 1000;
+}
+
 // The real server program as a child; its port is read from its "listening" line.
 struct ChildServer {
     pid_t m_nPid = -1;
@@ -385,17 +447,12 @@ struct ChildServer {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::vector<std::string> args = {exe,
-                                         "--port",
-                                         "0",
-                                         "--threads",
-                                         std::to_string(threads),
-                                         "--max-connections",
-                                         "20000",
-                                         "--max-rooms",
-                                         "10000",
-                                         "--max-queued-frames",
-                                         "65536"};
+        std::vector<std::string> args = {exe, "--port", "0", "--threads", std::to_string(threads),
+                                         "--max-connections", std::to_string(MaxConnections(opt)),
+                                         "--max-rooms", "10000", "--max-queued-frames", "65536",
+                                         // Every bot comes from the loopback address.
+                                         "--max-connections-per-address", "0",
+                                         "--max-handshakes-per-address", "0"};
         std::vector<char*> argv;
         for (auto& a : args) {
             argv.push_back(a.data());
@@ -454,7 +511,8 @@ constexpr const char* kUsage =
     "usage: napoleon-room-load [--rooms R] [--seconds S] [--rate PER_ROOM] [--threads T]\n"
     "                          [--net-threads N] [--server-threads N]\n"
     "                          [--server-exe PATH | --in-process]\n"
-    "                          [--server-cpus LIST] [--client-cpus LIST]\n";
+    "                          [--server-cpus LIST] [--client-cpus LIST]\n"
+    "                          [--hostile N] [--lobby-loops N] [--report-seconds S]\n";
 
 // Positive numbers only; none for anything else.
 template <typename T>
@@ -477,9 +535,13 @@ std::optional<Options> Parse(int argc, char** argv) {
         {"--rooms", &Options::m_nRooms},
         {"--threads", &Options::m_nThreads},
         {"--net-threads", &Options::m_nNetThreads},
-        {"--server-threads", &Options::m_nServerThreads}};
+        {"--server-threads", &Options::m_nServerThreads},
+        {"--hostile", &Options::m_nHostile},
+        {"--lobby-loops", &Options::m_nLobbyLoops}};
     const std::pair<const char*, double Options::*> reals[] = {
-        {"--seconds", &Options::m_fSeconds}, {"--rate", &Options::m_fRatePerRoom}};
+        {"--seconds", &Options::m_fSeconds},
+        {"--rate", &Options::m_fRatePerRoom},
+        {"--report-seconds", &Options::m_fReportSeconds}};
     const std::pair<const char*, std::string Options::*> texts[] = {
         {"--server-exe", &Options::m_strServerExe},
         {"--server-cpus", &Options::m_strServerCpus},
@@ -559,8 +621,10 @@ int main(int argc, char** argv) {
         roomserver::ServerConfig config;
         config.m_nPort = 0;
         config.m_nThreads = serverThreads;
-        config.m_nMaxConnections = 20000;
+        config.m_nMaxConnections = MaxConnections(opt);
         config.m_nMaxRooms = 10000;
+        config.m_nMaxConnectionsPerAddress = 0;
+        config.m_nMaxHandshakesPerAddress = 0;
         inProcess = std::make_unique<roomserver::RoomServer>(config);
         std::string error;
         if (!inProcess->Start(error)) {
@@ -631,17 +695,40 @@ int main(int argc, char** argv) {
     std::cout << "set-up " << std::chrono::duration<double>(Clock::now() - setupStart).count()
               << " s\n";
 
+    std::unique_ptr<roomload::Hostiles> hostiles;
+    if (opt.m_nHostile > 0 || opt.m_nLobbyLoops > 0) {
+        hostiles = std::make_unique<roomload::Hostiles>(port, opt.m_nHostile, opt.m_nLobbyLoops);
+        hostiles->Start();
+        std::cout << "hostile clients: " << opt.m_nHostile << " of each kind, " << opt.m_nLobbyLoops
+                  << " more lobby loops\n";
+    }
     const pid_t serverPid = opt.m_bInProcess ? getpid() : child.m_nPid;
-    const auto warmUp = std::chrono::seconds(1);
+    const auto warmUp = std::chrono::seconds(hostiles ? 10 : 1);
     const auto measureFrom = Clock::now() + warmUp;
     const auto until = measureFrom + std::chrono::duration_cast<Clock::duration>(
                                          std::chrono::duration<double>(opt.m_fSeconds));
+    const auto window = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(opt.m_fReportSeconds));
+    for (Shard& s : shards) {
+        s.m_Samples.m_nMeasureFromNs =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(measureFrom.time_since_epoch())
+                .count();
+        s.m_Samples.m_nWindowNs =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(window).count();
+    }
     ProcStat before;
     ProcStat selfBefore;
+    std::vector<long> rssKb;  // the server's, at the end of every window
     std::thread sampler([&] {
         std::this_thread::sleep_until(measureFrom);
         before = ReadProc(serverPid);
         selfBefore = ReadProc(getpid());
+        if (window.count() > 0) {
+            for (auto t = measureFrom + window; t <= until; t += window) {
+                std::this_thread::sleep_until(t);
+                rssKb.push_back(ReadProc(serverPid).m_nRssKb);
+            }
+        }
     });
     {
         std::vector<std::thread> threads;
@@ -656,6 +743,31 @@ int main(int argc, char** argv) {
     sampler.join();
     const ProcStat after = ReadProc(serverPid);
     const ProcStat selfAfter = ReadProc(getpid());
+    if (hostiles) {
+        hostiles->Stop();
+        std::cout << hostiles->Summary() << "\n";
+    }
+    if (window.count() > 0) {
+        std::printf("window_end_s  deliveries  p50_ms  p99_ms  p999_ms  server_rss_mib\n");
+        Histogram whole;
+        for (std::size_t w = 0; w < rssKb.size(); ++w) {
+            Histogram merged;
+            for (Shard& s : shards) {
+                if (w < s.m_Samples.m_Windows.size()) {
+                    merged.Merge(s.m_Samples.m_Windows[w]);
+                }
+            }
+            whole.Merge(merged);
+            std::printf("%12.0f  %10lu  %6.2f  %6.2f  %7.2f  %14.1f\n",
+                        opt.m_fReportSeconds * static_cast<double>(w + 1),
+                        static_cast<unsigned long>(merged.m_nTotal), merged.Percentile(0.5),
+                        merged.Percentile(0.99), merged.Percentile(0.999),
+                        static_cast<double>(rssKb[w]) / 1024.0);
+        }
+        std::printf("whole run: deliveries %lu, p50 %.2f ms, p99 %.2f ms, p99.9 %.2f ms\n",
+                    static_cast<unsigned long>(whole.m_nTotal), whole.Percentile(0.5),
+                    whole.Percentile(0.99), whole.Percentile(0.999));
+    }
 
     std::vector<int64_t> all;
     uint64_t sent = 0;
@@ -684,9 +796,14 @@ int main(int argc, char** argv) {
                          1000.0;
     };
     const double cpu = (after.m_fCpuSeconds - before.m_fCpuSeconds) / opt.m_fSeconds * 100.0;
-    std::printf("relay deliveries measured: %zu (%.0f/s), operations sent: %lu\n", all.size(),
-                static_cast<double>(all.size()) / opt.m_fSeconds, static_cast<unsigned long>(sent));
-    std::printf("latency ms: p50 %.3f  p99 %.3f  max %.3f\n", pct(0.5), pct(0.99), pct(1.0));
+    if (window.count() == 0) {
+        std::printf("relay deliveries measured: %zu (%.0f/s), operations sent: %lu\n", all.size(),
+                    static_cast<double>(all.size()) / opt.m_fSeconds,
+                    static_cast<unsigned long>(sent));
+        std::printf("latency ms: p50 %.3f  p99 %.3f  max %.3f\n", pct(0.5), pct(0.99), pct(1.0));
+    } else {
+        std::printf("operations sent: %lu\n", static_cast<unsigned long>(sent));
+    }
     std::printf("server CPU: %.1f%% of one core%s, RSS: %.1f MiB\n", cpu,
                 opt.m_bInProcess ? " (whole process, clients included)" : "",
                 static_cast<double>(after.m_nRssKb) / 1024.0);

@@ -7,7 +7,7 @@ namespace platform::wire {
 namespace {
 
 constexpr std::size_t kMaxU16 = std::numeric_limits<uint16_t>::max();
-constexpr std::size_t kMaxFrameArgs = 16;
+constexpr std::size_t kMaxFrameArgs = Protocol::MAX_FRAME_ARGS;
 
 class Writer {
 public:

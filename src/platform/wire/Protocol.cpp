@@ -13,7 +13,6 @@ constexpr E_TYPE kTable = E_TYPE::HASHTABLE;
 
 // Upper bounds of the variable-length tails.
 constexpr std::size_t kMaxCallArgs = 8;
-constexpr std::size_t kMaxRoomsPerUpdate = 256;
 
 Schema Fixed(std::vector<E_TYPE> types) {
     Schema s;
@@ -72,7 +71,7 @@ std::optional<Schema> ToClient(E_OP op) {
         case E_OP::LEFT_ROOM:
             return Fixed({});
         case E_OP::ROOM_LIST_UPDATE:
-            return WithRest({}, kTable, kMaxRoomsPerUpdate);
+            return WithRest({}, kTable, Protocol::MAX_ROOMS_PER_UPDATE);
         case E_OP::CREATED_ROOM:
             return Fixed({kStr});
         case E_OP::CREATE_ROOM_FAILED:
@@ -251,6 +250,10 @@ std::string NameOf(platform::wire::E_DISCONNECT_CAUSE cause) {
             return "CONNECT_FAILED";
         case E_DISCONNECT_CAUSE::CONNECTION_LOST:
             return "CONNECTION_LOST";
+        case E_DISCONNECT_CAUSE::SLOW_CONNECTION:
+            return "SLOW_CONNECTION";
+        case E_DISCONNECT_CAUSE::SERVER_BUSY:
+            return "SERVER_BUSY";
         case E_DISCONNECT_CAUSE::NUM:
             return "NUM";
     }
@@ -278,6 +281,8 @@ std::string NameOf(platform::wire::E_ROOM_ERROR error) {
             return "INVALID_OPTIONS";
         case E_ROOM_ERROR::NOT_ALLOWED_NOW:
             return "NOT_ALLOWED_NOW";
+        case E_ROOM_ERROR::SERVER_BUSY:
+            return "SERVER_BUSY";
         case E_ROOM_ERROR::NUM:
             return "NUM";
     }

@@ -70,7 +70,9 @@ enum class E_DISCONNECT_CAUSE : uint8_t {
     RATE_LIMITED = 10,
     CONNECT_FAILED = 11,
     CONNECTION_LOST = 12,
-    NUM = 13,
+    SLOW_CONNECTION = 13,  // the client did not take its frames as fast as they came
+    SERVER_BUSY = 14,      // the server is at its memory budget
+    NUM = 15,
 };
 
 // Why a create or join failed.
@@ -84,7 +86,8 @@ enum class E_ROOM_ERROR : uint8_t {
     TOO_MANY_ROOMS = 6,
     INVALID_OPTIONS = 7,
     NOT_ALLOWED_NOW = 8,
-    NUM = 9,
+    SERVER_BUSY = 9,
+    NUM = 10,
 };
 
 // Keys of the room descriptions in ROOM_LIST_UPDATE (byte keys keep them short).
@@ -118,6 +121,10 @@ enum class E_DIRECTION { TO_SERVER, TO_CLIENT };
 class Protocol {
 public:
     static constexpr uint8_t VERSION = 1;
+    // Arguments of any one frame; the count byte could say more, the decoder allows no more.
+    static constexpr std::size_t MAX_FRAME_ARGS = 16;
+    // A longer room list travels as several ROOM_LIST_UPDATE frames.
+    static constexpr std::size_t MAX_ROOMS_PER_UPDATE = MAX_FRAME_ARGS;
     // The schema of a known operation travelling in the given direction, or none.
     static std::optional<Schema> SchemaOf(uint8_t op, E_DIRECTION direction);
     static bool Matches(const Schema& schema, const std::vector<Value>& args);

@@ -120,6 +120,11 @@ inline roomserver::ServerConfig TestServerConfig() {
     // Tests send bursts far beyond a match's pace; the rate-limit test sets its own.
     c.m_fRateMessagesPerSecond = 5000;
     c.m_fRateBurst = 5000;
+    c.m_fInboundBytesPerSecond = 1e9;
+    c.m_fInboundBytesBurst = 1e9;
+    // Every test client comes from the loopback address; the per-address test sets its own.
+    c.m_nMaxConnectionsPerAddress = 0;
+    c.m_nMaxHandshakesPerAddress = 0;
     return c;
 }
 

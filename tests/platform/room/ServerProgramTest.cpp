@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -23,10 +24,14 @@ namespace {
 // The real napoleon-roomserver as a child process with its stderr on a pipe.
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> args) {
+    // pipeBytes shrinks the stderr pipe, so that a test that stops reading fills it soon.
+    explicit ServerProcess(std::vector<std::string> args, int pipeBytes = 0) {
         int fds[2];
         if (pipe(fds) != 0) {
             return;
+        }
+        if (pipeBytes > 0) {
+            fcntl(fds[0], F_SETPIPE_SZ, pipeBytes);
         }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -94,6 +99,13 @@ public:
     }
 
     bool Running() const { return m_nPid > 0; }
+    void Signal(int signal) { kill(m_nPid, signal); }
+
+    // Starts the server and reads its port from the listening line; 0 when it did not start.
+    uint16_t AwaitPort() {
+        const auto listening = WaitForLine(std::regex(R"(listening on 127\.0\.0\.1:(\d+))"), 10s);
+        return listening ? static_cast<uint16_t>(std::stoi((*listening)[1].str())) : 0;
+    }
 
 private:
     pid_t m_nPid = -1;
@@ -140,9 +152,117 @@ TEST(ServerProgramTest, HelpListsTheSettingsAndBadFlagsFail) {
                              "--tls-certificate", "--tls-key", "--client-timeout-ms", "--config"}) {
         EXPECT_NE(out.find(flag), std::string::npos) << flag;
     }
+    for (const char* flag :
+         {"--max-queued-bytes", "--write-timeout-ms", "--inbound-bytes-rate", "--memory-budget-mb",
+          "--max-connections-per-address", "--max-handshakes-per-address", "--metrics-port"}) {
+        EXPECT_NE(out.find(flag), std::string::npos) << flag;
+    }
     const int status =
         std::system((std::string(NAPOLEON_ROOMSERVER_EXE) + " --port 99999 2>/dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+TEST(ServerProgramTest, ADescriptorLimitBelowTheConnectionCapIsRefusedAtStartUp) {
+    // ulimit -n sets the hard limit too, so the server cannot raise it.
+    const std::string command = "ulimit -n 200 && exec " + std::string(NAPOLEON_ROOMSERVER_EXE) +
+                                " --port 0 --max-connections 1000 2>&1";
+    FILE* pipe = popen(("sh -c '" + command + "'").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char chunk[4096];
+    std::size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) {
+        out.append(chunk, n);
+    }
+    const int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    EXPECT_NE(out.find("file descriptors"), std::string::npos) << out;
+}
+
+TEST(ServerProgramTest, AStalledServerKicksNoHonestClientWhenItResumes) {
+    platform::LogCapture quiet;
+    // The client sends at half the rate: ten events and ten heartbeats a second against forty.
+    ServerProcess process({"--port", "0", "--rate", "40", "--rate-burst", "20",
+                           "--client-timeout-ms", "3000", "--max-connections", "100"});
+    const uint16_t port = process.AwaitPort();
+    ASSERT_NE(port, 0);
+    auto settings = TestSettings(port);
+    settings.m_nTimeoutMs = 20000;  // the client itself waits out the stall
+    Bot honest(settings);
+    honest.m_Client.Connect("honest");
+    ASSERT_TRUE(PumpUntil({&honest}, [&] { return honest.m_Client.IsConnectedAndReady(); }));
+    honest.m_Client.CreateRoom("steady");
+    ASSERT_TRUE(PumpUntil({&honest}, [&] { return honest.m_Client.InRoom(); }));
+
+    int sent = 0;
+    const auto start = std::chrono::steady_clock::now();
+    bool stopped = false;
+    bool resumed = false;
+    while (std::chrono::steady_clock::now() - start < 6500ms &&
+           honest.m_Rec.m_Disconnects.empty()) {
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        if (!stopped && elapsed > 500ms) {
+            process.Signal(SIGSTOP);
+            stopped = true;
+        }
+        if (!resumed && elapsed > 5500ms) {
+            process.Signal(SIGCONT);
+            resumed = true;
+        }
+        honest.m_Client.RaiseEvent(1, Value(int32_t{sent++}));
+        PumpFor({&honest}, 100ms);
+    }
+    process.Signal(SIGCONT);
+    EXPECT_TRUE(PumpUntil(
+        {&honest}, [&] { return honest.m_Rec.m_Events.size() == static_cast<std::size_t>(sent); },
+        10s));
+    EXPECT_TRUE(honest.m_Rec.m_Disconnects.empty())
+        << NameOf(honest.m_Rec.m_Disconnects.empty() ? E_DISCONNECT_CAUSE::NONE
+                                                     : honest.m_Rec.m_Disconnects.back());
+}
+
+TEST(ServerProgramTest, AStderrPipeNobodyReadsDoesNotStopTheRelay) {
+    platform::LogCapture quiet;
+    ServerProcess process(
+        {"--port", "0", "--client-timeout-ms", "5000", "--max-connections", "500",
+         "--max-connections-per-address", "0", "--max-handshakes-per-address", "0"},
+        4096);
+    const uint16_t port = process.AwaitPort();
+    ASSERT_NE(port, 0);
+    // From here on nobody reads the server's stderr. Each of these logs a few lines: many
+    // times what the pipe holds.
+    {
+        NetworkContext context(2);
+        std::vector<std::shared_ptr<ClientConnection>> passers;
+        for (int i = 0; i < 200; ++i) {
+            passers.push_back(ClientConnection::Open(
+                context, TestSettings(port),
+                platform::wire::Frame{platform::wire::E_OP::HELLO,
+                                      {Value(platform::wire::Protocol::VERSION), Value("napoleon"),
+                                       Value("1.0"), Value("passer" + std::to_string(i))}},
+                {}));
+            passers.back()->Send(platform::wire::Frame{platform::wire::E_OP::LEAVE_ROOM, {}});
+        }
+        std::this_thread::sleep_for(500ms);
+        for (auto& p : passers) {
+            p->Close();
+        }
+    }
+    Bot host(TestSettings(port));
+    Bot guest(TestSettings(port));
+    host.m_Client.Connect("host");
+    guest.m_Client.Connect("guest");
+    ASSERT_TRUE(PumpUntil({&host, &guest}, [&] {
+        return host.m_Client.IsConnectedAndReady() && guest.m_Client.IsConnectedAndReady();
+    }));
+    host.m_Client.CreateRoom("relay");
+    ASSERT_TRUE(PumpUntil({&host}, [&] { return host.m_Client.InRoom(); }));
+    guest.m_Client.JoinRoom("relay");
+    ASSERT_TRUE(PumpUntil({&guest}, [&] { return guest.m_Client.InRoom(); }));
+    for (int i = 0; i < 10; ++i) {
+        host.m_Client.RaiseEvent(1, Value(int32_t{i}));
+    }
+    EXPECT_TRUE(PumpUntil({&host, &guest}, [&] { return guest.m_Rec.m_Events.size() == 10; }));
 }
 
 TEST(ServerConfigTest, FileThenFlagsWithValidation) {
@@ -165,6 +285,9 @@ TEST(ServerConfigTest, FileThenFlagsWithValidation) {
     EXPECT_EQ(defaults.m_nPort, 7350);
 
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--port", "70000"},
+                                                {"--metrics-port", "on"},
+                                                {"--max-queued-bytes", "10"},
+                                                {"--memory-budget-mb", "0"},
                                                 {"--no-such-setting", "1"},
                                                 {"--max-rooms", "-1"},
                                                 {"--rate", "abc"},
@@ -174,6 +297,25 @@ TEST(ServerConfigTest, FileThenFlagsWithValidation) {
         EXPECT_FALSE(roomserver::ServerConfigParser::Parse(bad).m_strError.empty()) << bad[0];
     }
     EXPECT_TRUE(roomserver::ServerConfigParser::Parse({"--help"}).m_bHelp);
+
+    // The budgets and caps: defaults on, metrics off; each can be set.
+    EXPECT_FALSE(defaults.m_MetricsPort.has_value());
+    EXPECT_GT(defaults.m_nMaxConnectionsPerAddress, 0u);
+    EXPECT_GT(defaults.m_nMaxHandshakesPerAddress, 0u);
+    const auto budgets = roomserver::ServerConfigParser::Parse(
+        {"--metrics-port", "9101", "--memory-budget-mb", "512", "--max-queued-bytes", "1048576",
+         "--write-timeout-ms", "2500", "--max-connections-per-address", "0", "--inbound-bytes-rate",
+         "1000"});
+    ASSERT_TRUE(budgets.m_strError.empty()) << budgets.m_strError;
+    EXPECT_EQ(budgets.m_Config.m_MetricsPort, std::optional<uint16_t>(9101));
+    EXPECT_EQ(budgets.m_Config.m_nMemoryBudgetMb, 512u);
+    EXPECT_EQ(budgets.m_Config.m_nMaxQueuedBytes, 1048576u);
+    EXPECT_EQ(budgets.m_Config.m_nWriteTimeoutMs, 2500u);
+    EXPECT_EQ(budgets.m_Config.m_nMaxConnectionsPerAddress, 0u);
+    EXPECT_DOUBLE_EQ(budgets.m_Config.m_fInboundBytesPerSecond, 1000.0);
+    EXPECT_FALSE(
+        roomserver::ServerConfigParser::Parse({"--metrics-port", "9101", "--metrics-port", "off"})
+            .m_Config.m_MetricsPort.has_value());
 }
 
 TEST(RoomSettingsTest, FileOverridesDefaultsAndSkipsBadLines) {

@@ -1,0 +1,158 @@
+// The server's building blocks on their own: name rules and log escaping, rate buckets across a
+// stall, lobby pages, and the log queue when its stream blocks.
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "Budgets.h"
+#include "LobbyList.h"
+#include "ServerLog.h"
+#include "TextRules.h"
+#include "platform/core/Log.h"
+#include "platform/wire/Codec.h"
+
+using namespace std::chrono_literals;
+using roomserver::Clock;
+using roomserver::TextRules;
+
+namespace {
+
+TEST(TextRulesTest, NamesRefuseWhatCouldPoseAsOtherText) {
+    struct Case {
+        const char* m_pName;
+        bool m_bValid;
+    };
+    const Case cases[] = {
+        {"Alice", true},
+        {"ナポレオン", true},
+        {"Zoë the 2nd", true},
+        {"emoji \xF0\x9F\x83\x8F", true},
+        {"tab\there", false},
+        {"new\nline", false},
+        {"del\x7F", false},
+        {"c1 \xC2\x85", false},           // NEXT LINE
+        {"c1 \xC2\x9F", false},           // last C1 control
+        {"rlo \xE2\x80\xAE", false},      // RIGHT-TO-LEFT OVERRIDE
+        {"isolate \xE2\x81\xA6", false},  // LEFT-TO-RIGHT ISOLATE
+        {"zwsp \xE2\x80\x8B", false},     // ZERO WIDTH SPACE
+        {"bom \xEF\xBB\xBF", false},      // ZERO WIDTH NO-BREAK SPACE
+        {"ls \xE2\x80\xA8", false},       // LINE SEPARATOR
+        {"tag \xF3\xA0\x80\x81", false},  // LANGUAGE TAG
+        {"soft\xC2\xADhyphen", false},    // SOFT HYPHEN
+        {"bad \xC0\xAF", false},          // overlong
+        {"bad \xED\xA0\x80", false},      // surrogate
+        {"cut \xE3\x83", false},          // truncated
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextRules::ValidName(c.m_pName, 64, false), c.m_bValid) << c.m_pName;
+    }
+    EXPECT_TRUE(TextRules::ValidName("", 64, true));
+    EXPECT_FALSE(TextRules::ValidName("", 64, false));
+    EXPECT_FALSE(TextRules::ValidName(std::string(65, 'a'), 64, false));
+}
+
+TEST(TextRulesTest, LogEscapingLeavesNoLayoutCharacters) {
+    struct Case {
+        std::string m_strIn;
+        std::string m_strOut;
+    };
+    const Case cases[] = {
+        {"plain ナポレオン", "plain ナポレオン"},
+        {"a\nb\rc", "a\\x0Ab\\x0Dc"},
+        {"back\\slash", "back\\\\slash"},
+        {"\xC2\x85", "\\u{85}"},
+        {"\xE2\x80\xAE"
+         "evil",
+         "\\u{202E}evil"},
+        {"\xFF\xFE", "\\xFF\\xFE"},
+        {std::string("nul\0x", 5), "nul\\x00x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextRules::EscapeForLog(c.m_strIn), c.m_strOut) << c.m_strOut;
+    }
+}
+
+TEST(TokenBucketTest, AStallIsChargedAtThePaceFramesWereSentAndItsCreditLapses) {
+    const auto t0 = Clock::now();
+    roomserver::StallWatch stalls(1s);
+    roomserver::TokenBucket bucket(20, t0);
+    stalls.Beat(t0);
+    // Forty a second for five seconds of stall: two hundred frames read at once afterwards.
+    const auto resumed = t0 + 5s;
+    stalls.Beat(resumed);
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(bucket.Take(1, 40, 20, resumed, stalls)) << i;
+    }
+    // Without a stall the same burst is cut off at the bucket's size.
+    roomserver::StallWatch calm(1s);
+    roomserver::TokenBucket flood(20, t0);
+    int taken = 0;
+    for (auto t = t0; t < t0 + 5s; t += 100ms) {
+        calm.Beat(t);
+    }
+    while (flood.Take(1, 40, 20, t0 + 5s, calm)) {
+        ++taken;
+    }
+    EXPECT_EQ(taken, 20);
+    // Credit left over from the stall does not last.
+    roomserver::TokenBucket spared(20, t0);
+    ASSERT_TRUE(spared.Take(1, 40, 20, resumed, stalls));
+    int later = 0;
+    while (spared.Take(1, 40, 20, resumed + 20s, stalls)) {
+        ++later;
+    }
+    EXPECT_EQ(later, 20);
+}
+
+TEST(LobbyListTest, PagesHoldAtMostTheRoomsAndBytesAFrameMay) {
+    roomserver::LobbyList list;
+    auto describe = [](const std::string& name) {
+        platform::wire::Hashtable t;
+        t.Set(platform::wire::Key(uint8_t{0}), platform::wire::Value(name));
+        return t;
+    };
+    for (int i = 0; i < 37; ++i) {
+        list.Update("short" + std::to_string(i), describe("short" + std::to_string(i)), false);
+    }
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = std::string(4000, 'L') + std::to_string(i);
+        list.Update(name, describe(name), false);
+    }
+    list.Update("short3", describe("short3"), true);
+    std::size_t rooms = 0;
+    const auto pages = list.AllPages();
+    for (const auto& page : *pages) {
+        EXPECT_LE(page->size(), roomserver::LobbyList::PAGE_BYTES);
+        platform::wire::Limits limits;
+        limits.m_nMaxFrameBytes = roomserver::LobbyList::PAGE_BYTES;
+        const auto decoded = platform::wire::Codec::DecodeFrame(
+            *page, platform::wire::E_DIRECTION::TO_CLIENT, limits);
+        ASSERT_TRUE(decoded.m_Frame) << decoded.m_strError;
+        EXPECT_LE(decoded.m_Frame->m_Args.size(), platform::wire::Protocol::MAX_ROOMS_PER_UPDATE);
+        rooms += decoded.m_Frame->m_Args.size();
+    }
+    EXPECT_EQ(rooms, 46u);
+    EXPECT_EQ(list.AllPages(), pages);  // shared until the next change
+}
+
+TEST(ServerLogTest, ABlockedStreamDropsAndCountsLinesInsteadOfBlocking) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    platform::LogCapture quiet;
+    const int sink = platform::Log::AddSink(
+        [released](platform::Log::Level, std::string_view) { released.wait(); });
+    {
+        roomserver::ServerLog log(4);
+        const auto start = Clock::now();
+        for (int i = 0; i < 100; ++i) {
+            log.Info("line " + std::to_string(i));
+        }
+        EXPECT_LT(Clock::now() - start, 5s);
+        EXPECT_GE(log.Dropped(), 95u);
+        release.set_value();
+        EXPECT_TRUE(log.Flush(5s));
+    }
+    platform::Log::RemoveSink(sink);
+}
+
+}  // namespace
