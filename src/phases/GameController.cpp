@@ -9,6 +9,7 @@
 #include "phases/OL_GameController.h"
 #include "phases/OL_Player.h"
 #include "phases/OnlineSync.h"
+#include "platform/room/RoomClient.h"
 #include "phases/Records.h"
 #include "platform/core/Log.h"
 #include "platform/core/Utf16.h"
@@ -165,6 +166,12 @@ bool GameController::SyncStepOnline(OL_SyncPhase eOwn, OL_SyncPhase eSync) {
     OL_GameController* olgc = OLGC();
     OL_Player* mine = MyOL_Player();
     if (olgc == nullptr || mine == nullptr) {
+        return false;
+    }
+    // Once the room is left (the last other human gone, the connection lost) nothing can be
+    // reported; the table waits for the end of the connection to take it offline.
+    const platform::room::RoomClient* client = olgc->Client();
+    if (client == nullptr || !client->InRoom()) {
         return false;
     }
     OnlineSync::Report(*mine, eOwn);

@@ -90,6 +90,14 @@ public:
     Child& operator=(const Child&) = delete;
 
     bool Started() const { return m_nPid > 0; }
+    // Ends the program at once, as a device that is switched off.
+    void Kill() {
+        if (m_nPid > 0 && !m_nExit) {
+            kill(m_nPid, SIGKILL);
+            waitpid(m_nPid, nullptr, 0);
+            m_nExit = 128 + SIGKILL;
+        }
+    }
     const std::string& Out() const { return m_strOut; }
     const std::string& Err() const { return m_strErr; }
     std::string Output() const { return "stdout:\n" + m_strOut + "stderr:\n" + m_strErr; }
@@ -224,8 +232,8 @@ private:
 // One device: the game program with its own config, data and state folders.
 class Device {
 public:
-    explicit Device(const std::vector<std::string>& args)
-        : m_Process(NAPOLEON_EXE, WithHeadless(args), Environment(m_Home.Path())) {}
+    explicit Device(const std::vector<std::string>& args, const std::vector<std::string>& env = {})
+        : m_Process(NAPOLEON_EXE, WithHeadless(args), Environment(m_Home.Path(), env)) {}
     Child& Process() { return m_Process; }
 
 private:
@@ -234,8 +242,8 @@ private:
         all.insert(all.end(), args.begin(), args.end());
         return all;
     }
-    static std::vector<std::string> Environment(const std::filesystem::path& home) {
-        std::vector<std::string> env;
+    static std::vector<std::string> Environment(const std::filesystem::path& home,
+                                                std::vector<std::string> env) {
         for (const char* name :
              {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) {
             env.push_back(std::string(name) + "=" + home.string());
@@ -346,6 +354,75 @@ TEST_P(OnlineMatchTest, EveryDeviceRecordsTheSameMatch) {
     }
     EXPECT_EQ(seats.size(), static_cast<std::size_t>(c.players));
 }
+
+struct FaultCase {
+    const char* name;
+    int players;
+    int victim;  // the device switched off in the middle of the match (0: the creator)
+};
+
+class OnlineFaultTest : public OnlineAutoplayTest,
+                        public ::testing::WithParamInterface<FaultCase> {};
+
+// A device switched off in the middle of a match: the others play the match to its end (the
+// master client, a new one if the creator went, plays the seat that was left) and record the
+// same lines.
+TEST_P(OnlineFaultTest, TheOthersFinishTheMatchWithTheSameRecord) {
+    const FaultCase& c = GetParam();
+    const std::string room = std::string("故障") + c.name;
+    TempDir records;
+    std::vector<std::unique_ptr<Device>> devices;
+    for (int i = 0; i < c.players; ++i) {
+        const auto record = records.Path() / ("device" + std::to_string(i) + ".jsonl");
+        std::vector<std::string> args = {"--online",
+                                         "--server",
+                                         m_Server.Address(),
+                                         i == 0 ? "--create" : "--join",
+                                         room,
+                                         "--players",
+                                         std::to_string(c.players),
+                                         "--matches",
+                                         "1",
+                                         "--seed",
+                                         "5",
+                                         "--record",
+                                         record.string()};
+        // The victim's own log says how far its table has gone.
+        devices.push_back(std::make_unique<Device>(
+            args, i == c.victim ? std::vector<std::string>{"NAPOLEON_AUTOPLAY_LOG=1"}
+                                : std::vector<std::string>{}));
+        if (i == 0) {
+            ASSERT_TRUE(devices[0]->Process().WaitFor(std::regex("online: in room"), START_LIMIT))
+                << devices[0]->Process().Output();
+        }
+    }
+    Child& victim = devices[static_cast<std::size_t>(c.victim)]->Process();
+    ASSERT_TRUE(victim.WaitFor(std::regex("3トリックの開始"), MATCH_LIMIT)) << victim.Output();
+    victim.Kill();
+    std::vector<std::vector<std::string>> lines;
+    for (int i = 0; i < c.players; ++i) {
+        if (i == c.victim) {
+            continue;
+        }
+        Child& process = devices[static_cast<std::size_t>(i)]->Process();
+        EXPECT_EQ(process.WaitExit(MATCH_LIMIT), 0) << process.Output();
+        EXPECT_NE(process.Out().find("matches played: 1\n"), std::string::npos) << process.Output();
+        lines.push_back(
+            LinesWithoutMySeat(records.Path() / ("device" + std::to_string(i) + ".jsonl")));
+    }
+    ASSERT_FALSE(lines.front().empty());
+    EXPECT_NE(lines.front().back().find("\"redeal\":false"), std::string::npos);
+    for (const auto& other : lines) {
+        EXPECT_EQ(other, lines.front());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Killed, OnlineFaultTest,
+                         ::testing::Values(FaultCase{"Member", 3, 2}, FaultCase{"Master", 3, 0},
+                                           FaultCase{"OnlyOther", 2, 1}),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(
     RoomsOf, OnlineMatchTest,
