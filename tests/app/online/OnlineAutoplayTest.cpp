@@ -417,6 +417,45 @@ TEST_P(OnlineFaultTest, TheOthersFinishTheMatchWithTheSameRecord) {
     }
 }
 
+// Somebody who comes to the room once its match is on does not get in, and the match goes on.
+TEST_F(OnlineAutoplayTest, ALateJoinerDoesNotGetInAndTheMatchGoesOn) {
+    TempDir records;
+    auto args = [&](bool creator, int i) {
+        return std::vector<std::string>{
+            "--online",
+            "--server",
+            m_Server.Address(),
+            creator ? "--create" : "--join",
+            "遅刻",
+            "--players",
+            "2",
+            "--matches",
+            "1",
+            "--seed",
+            "3",
+            "--record",
+            (records.Path() / ("device" + std::to_string(i) + ".jsonl")).string()};
+    };
+    Device creator(args(true, 0), {"NAPOLEON_AUTOPLAY_LOG=1"});
+    ASSERT_TRUE(creator.Process().WaitFor(std::regex("online: in room"), START_LIMIT))
+        << creator.Process().Output();
+    Device joiner(args(false, 1));
+    ASSERT_TRUE(creator.Process().WaitFor(std::regex("2トリックの開始"), MATCH_LIMIT))
+        << creator.Process().Output();
+    Device late(args(false, 2));
+    EXPECT_EQ(late.Process().WaitExit(MATCH_LIMIT), 1) << late.Process().Output();
+    // The room is closed and left out of the lobby's list once its match is on.
+    EXPECT_NE(late.Process().Err().find("napoleon: no room named \"遅刻\""), std::string::npos)
+        << late.Process().Output();
+    for (Device* device : {&creator, &joiner}) {
+        EXPECT_EQ(device->Process().WaitExit(MATCH_LIMIT), 0) << device->Process().Output();
+    }
+    const auto first = LinesWithoutMySeat(records.Path() / "device0.jsonl");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(LinesWithoutMySeat(records.Path() / "device1.jsonl"), first);
+    EXPECT_TRUE(LinesWithoutMySeat(records.Path() / "device2.jsonl").empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Killed, OnlineFaultTest,
                          ::testing::Values(FaultCase{"Member", 3, 2}, FaultCase{"Master", 3, 0},
                                            FaultCase{"OnlyOther", 2, 1}),
