@@ -456,6 +456,48 @@ TEST_F(OnlineAutoplayTest, ALateJoinerDoesNotGetInAndTheMatchGoesOn) {
     EXPECT_TRUE(LinesWithoutMySeat(records.Path() / "device2.jsonl").empty());
 }
 
+// Everybody passes under Reset: the room deals again and the new deal reaches every device.
+// Seed 2's first deal of a room of two is one that every seat passes.
+TEST_F(OnlineAutoplayTest, EverybodyPassingDealsAgainOnEveryDevice) {
+    TempDir records;
+    auto args = [&](bool creator, int i) {
+        return std::vector<std::string>{
+            "--online",
+            "--server",
+            m_Server.Address(),
+            creator ? "--create" : "--join",
+            "配り直し",
+            "--players",
+            "2",
+            "--matches",
+            "1",
+            "--seed",
+            "2",
+            "--record",
+            (records.Path() / ("device" + std::to_string(i) + ".jsonl")).string()};
+    };
+    Device creator(args(true, 0));
+    ASSERT_TRUE(creator.Process().WaitFor(std::regex("online: in room"), START_LIMIT))
+        << creator.Process().Output();
+    Device joiner(args(false, 1));
+    for (Device* device : {&creator, &joiner}) {
+        EXPECT_EQ(device->Process().WaitExit(MATCH_LIMIT), 0) << device->Process().Output();
+        EXPECT_NE(device->Process().Out().find("re-deals: 1\n"), std::string::npos)
+            << device->Process().Output();
+    }
+    const auto first = LinesWithoutMySeat(records.Path() / "device0.jsonl");
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(LinesWithoutMySeat(records.Path() / "device1.jsonl"), first);
+    EXPECT_NE(first[0].find("\"redeal\":true"), std::string::npos) << first[0];
+    EXPECT_NE(first[1].find("\"redeal\":false"), std::string::npos) << first[1];
+    const std::regex deck(R"("deck":\[[0-9,]*\])");
+    std::smatch deck0;
+    std::smatch deck1;
+    ASSERT_TRUE(std::regex_search(first[0], deck0, deck));
+    ASSERT_TRUE(std::regex_search(first[1], deck1, deck));
+    EXPECT_NE(deck0.str(), deck1.str());
+}
+
 INSTANTIATE_TEST_SUITE_P(Killed, OnlineFaultTest,
                          ::testing::Values(FaultCase{"Member", 3, 2}, FaultCase{"Master", 3, 0},
                                            FaultCase{"OnlyOther", 2, 1}),
