@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -287,6 +288,7 @@ int MySeat(const std::string& line) {
 struct MatchCase {
     const char* name;
     int players;
+    int matches;                            // each in a room of its own, one after the other
     std::vector<std::string> creatorRules;  // --rule values of the creator
     const char* rulesInRecord;              // a piece of every record line
 };
@@ -308,7 +310,7 @@ TEST_P(OnlineMatchTest, EveryDeviceRecordsTheSameMatch) {
                                       "--players",
                                       std::to_string(c.players),
                                       "--matches",
-                                      "1",
+                                      std::to_string(c.matches),
                                       "--seed",
                                       "11",
                                       "--record",
@@ -330,16 +332,22 @@ TEST_P(OnlineMatchTest, EveryDeviceRecordsTheSameMatch) {
                 << devices[0]->Process().Output();
         }
     }
+    const std::string played = "matches played: " + std::to_string(c.matches) + "\n";
+    const std::string counted = "statistics: " + std::to_string(c.matches) + " matches\n";
     for (const auto& device : devices) {
         EXPECT_EQ(device->Process().WaitExit(MATCH_LIMIT), 0) << device->Process().Output();
-        EXPECT_NE(device->Process().Out().find("matches played: 1\n"), std::string::npos)
+        EXPECT_NE(device->Process().Out().find(played), std::string::npos)
             << device->Process().Output();
-        EXPECT_NE(device->Process().Out().find("statistics: 1 matches\n"), std::string::npos)
+        EXPECT_NE(device->Process().Out().find(counted), std::string::npos)
             << device->Process().Output();
     }
     const std::vector<std::string> first = LinesWithoutMySeat(records.Path() / "device0.jsonl");
     ASSERT_FALSE(first.empty());
     EXPECT_NE(first.back().find("\"redeal\":false"), std::string::npos) << first.back();
+    const auto finished = std::count_if(first.begin(), first.end(), [](const std::string& line) {
+        return line.find("\"redeal\":false") != std::string::npos;
+    });
+    EXPECT_EQ(finished, c.matches);
     for (const std::string& line : first) {
         EXPECT_NE(line.find(c.rulesInRecord), std::string::npos) << line;
     }
@@ -508,12 +516,13 @@ INSTANTIATE_TEST_SUITE_P(Killed, OnlineFaultTest,
 INSTANTIATE_TEST_SUITE_P(
     RoomsOf, OnlineMatchTest,
     ::testing::Values(
-        MatchCase{"Two", 2, {}, R"("rules":{"least":13,)"},
-        MatchCase{"Three", 3, {}, R"("rules":{"least":13,)"},
-        MatchCase{"Five", 5, {}, R"("rules":{"least":13,)"},
+        MatchCase{"TwoTwice", 2, 2, {}, R"("rules":{"least":13,)"},
+        MatchCase{"Three", 3, 1, {}, R"("rules":{"least":13,)"},
+        MatchCase{"Five", 5, 1, {}, R"("rules":{"least":13,)"},
         MatchCase{
             "HouseRules",
             3,
+            1,
             {"least=12", "useJoker=false", "allPass=FirstMust", "same2=NONE"},
             R"("rules":{"least":12,"yoromeki":false,"useJoker":false,"requireJoker":false,"same2":"NONE","allPass":"FirstMust",)"}),
     [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
