@@ -149,7 +149,7 @@ std::optional<int> EnterOnlineMatch(platform::HeadlessDriver& driver,
 // The longest an online table may take on the wall clock (the other devices decide too).
 constexpr std::chrono::minutes TABLE_WALL_TIME{5};
 // The online table's frames per wall-clock second, each of FRAME_STEP.
-constexpr double TABLE_FRAMES_PER_SECOND = 300.0;
+constexpr double TABLE_FRAMES_PER_SECOND = 1000.0;
 
 // Online the table leaves by the end of the connection, which asks for the next scene from
 // inside the frame; late in that frame the table is still there, so that is where it is
