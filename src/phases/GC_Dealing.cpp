@@ -2,6 +2,10 @@
 
 #include "framework/sound/SoundIDs.h"
 #include "match/GameInfo.h"
+#include "online/NetworkManager.h"
+#include "phases/OL_GameController.h"
+#include "phases/TutorialGuide.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "table/TableSound.h"
 #include "table/UI_Dealing.h"
@@ -13,7 +17,6 @@
 #include "table/UI_OtherInfos.h"
 #include "table/UI_RestCards.h"
 #include "table/UIs.h"
-#include "phases/TutorialGuide.h"
 
 namespace {
 
@@ -87,7 +90,33 @@ void GC_Dealing::OnCardEndAnime(int32_t nPosition) {
 }
 
 platform::Task GC_Dealing::WaitOnlineDeck() {
-    co_return;
+    while (IsOnline()) {
+        const std::optional<std::vector<int32_t>> deck = OLGC()->ShuffledCards();
+        if (deck && static_cast<int>(deck->size()) == NapoleonRule::CARD_NUM()) {
+            m_ShuffledCards = *deck;
+            co_return;
+        }
+        co_await platform::NextFrame{};
+    }
+    // The room is gone: the match goes on against the computer players with a deck of its own.
+    m_ShuffledCards = Trump::GetShuffledCards(NapoleonRule::USE_JOKER());
+}
+
+void GC_Dealing::SetupOnlineChat() {
+    NetworkManager* manager = NetworkManager::instance();
+    if (manager == nullptr) {
+        return;
+    }
+    // Looked up when sending: the chat window may outlive the objects of the room.
+    manager->OnClickChatSend = [](const std::string& text) {
+        for (OL_Player* player : platform::Engine::Current()->FindComponents<OL_Player>()) {
+            if (player->IsMine() && player->IsAccepted()) {
+                player->SendChatMessage(text);
+                return;
+            }
+        }
+    };
+    manager->ShowChatWindow();
 }
 
 platform::Task GC_Dealing::PhaseTask() {

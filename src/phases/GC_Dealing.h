@@ -23,10 +23,10 @@ public:
 
 protected:
     platform::Task PhaseTask() override;
-    // Online: the room's deck once it is complete (the online layer fills this).
+    // Online: the room's deck once it is complete.
     virtual platform::Task WaitOnlineDeck();
-    // Online: the chat window (the online layer fills this).
-    virtual void SetupOnlineChat() {}
+    // Online: the chat window sends through this device's online player.
+    virtual void SetupOnlineChat();
 
 private:
     platform::Task DealAnimation();

@@ -3,6 +3,7 @@
 #include "framework/utility/ListUtility.h"
 #include "match/GameInfo.h"
 #include "match/VariableManager.h"
+#include "phases/OL_Player.h"
 #include "phases/PlayerSeat.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -25,6 +26,11 @@ void GC_DecideOrder::ReseatOnlineNames(Player::E_PLAYER eMyPlayer) {
             entry.m_ePlayer = order[next++];
         }
     }
+}
+
+Player::E_PLAYER GC_DecideOrder::OnlineMySeat() const {
+    const OL_Player* mine = MyOL_Player();
+    return mine != nullptr ? mine->m_ePlayer() : Player::E_PLAYER::NUM;
 }
 
 platform::Task GC_DecideOrder::PhaseTask() {

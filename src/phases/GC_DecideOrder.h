@@ -17,8 +17,8 @@ public:
 
 protected:
     platform::Task PhaseTask() override;
-    // Online: this device's seat (the online layer fills this); NUM when unknown.
-    virtual Player::E_PLAYER OnlineMySeat() const { return Player::E_PLAYER::NUM; }
+    // Online: this device's seat; NUM when unknown.
+    virtual Player::E_PLAYER OnlineMySeat() const;
 
 private:
     std::array<Player*, 5> m_Players{};  // non-owning

@@ -6,8 +6,11 @@
 #include "framework/text/ConstString.h"
 #include "framework/utility/StringUtility.h"
 #include "match/GameInfo.h"
+#include "phases/OL_GC_Declaration.h"
+#include "phases/OL_GameController.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/Selectable.h"
 #include "table/TableSound.h"
 #include "table/UI_Declare.h"
@@ -131,6 +134,9 @@ void GC_Declaration::SkipBiddingForTutorial() {
 
 platform::Task GC_Declaration::PhaseTask() {
     m_bDeclareTutorial = TutorialGuide::IsCourse(E_MODE::DECLARE);
+    if (IsOnline()) {
+        SaveOnlinePhase(Defines::Online::E_ONLINE_PHASE::GAME_DECLARATION);
+    }
     co_await SyncPlayersAndWaitOLGC(OL_SyncPhase::GC_Declaration, OL_SyncPhase::GC_Declaration);
     m_eOperator = Player::E_PLAYER::DEALER;
     if (IsTutorial()) {
@@ -364,4 +370,77 @@ std::string NameOf(GC_Declaration::E_PHASE value) {
                                                       "eEnd",          "eReset", "eReset_Wait"};
     const auto index = static_cast<std::size_t>(value);
     return index < kNames.size() ? kNames[index] : std::to_string(static_cast<int32_t>(value));
+}
+
+// --- Online -----------------------------------------------------------------------------------
+
+void GC_Declaration::StartOnlineThinkingTime() {
+    const bool bMine = IsHumanOperator();
+    m_fThinkingTime = OnlineThinkingTime(Defines::Online::THINKING_TIME_DECLARE, bMine);
+    m_fRestTT = m_fThinkingTime;
+    SetOnlineTimeRate(1.0f);
+}
+
+void GC_Declaration::SetOnlineTimeRate(float fRate) {
+    if (IsHumanOperator()) {
+        m_UIs->m_UI_Declare->SetTimeRate(fRate);
+    }
+    if (UI_InfoBase* info = m_UIs->GetInfo(m_GameInfo->AdjustGap(m_eOperator))) {
+        info->SetTimeRate(fRate);
+    }
+}
+
+void GC_Declaration::UpdateOnlineThinkingTime() {
+    if (m_fRestTT <= 0.0f) {
+        return;
+    }
+    m_fRestTT -= platform::Time::deltaTime();
+    if (m_fRestTT > 0.0f) {
+        SetOnlineTimeRate(m_fRestTT / m_fThinkingTime);
+        return;
+    }
+    SetOnlineTimeRate(0.0f);
+    if (!IsHumanOperator() || m_bMyPlayerWaitEnd) {
+        return;
+    }
+    gcPrint("time over");
+    PlayTableSE(SoundIDs::E_SE2D::FORCE);
+    Player* mine = m_GameInfo->GetMyPlayer();
+    const S_Declare answer = mine != nullptr ? mine->AI_Declare() : S_Declare();
+    if (answer.m_bDeclare) {
+        m_UIs->m_UI_Declare->SetSelectedSuit(answer.SUIT());
+        m_UIs->m_UI_Declare->SetSelectedNumber(answer.NUMBER());
+        CallDeclare();
+    }
+    if (!m_bMyPlayerWaitEnd) {
+        CallPass();
+    }
+}
+
+bool GC_Declaration::TakeOnlineDeclare(S_Declare& answer) {
+    const OL_GameController* olgc = OLGC();
+    const OL_GC_Declaration* sync = olgc != nullptr ? olgc->m_OL_GC_Declaration : nullptr;
+    if (sync == nullptr || sync->GetSyncListDeclareCount() <= m_GameInfo->GetDeclareLogNumber()) {
+        return false;
+    }
+    const std::optional<S_Declare> last = sync->GetLastDeclare();
+    if (!last) {
+        return false;
+    }
+    answer = *last;
+    m_fRestTT = 0.0f;
+    SetOnlineTimeRate(0.0f);
+    return true;
+}
+
+void GC_Declaration::SendOnlineDeclare(const S_Declare& decl) {
+    m_fRestTT = 0.0f;
+    SetOnlineTimeRate(0.0f);
+    CommandOnline("CmdAddDeclare", {platform::room::Value(decl.m_bDeclare),
+                                    platform::room::Value(static_cast<uint8_t>(decl.SUIT())),
+                                    platform::room::Value(static_cast<int32_t>(decl.NUMBER()))});
+}
+
+void GC_Declaration::SendOnlineReset() {
+    CommandOnline("CmdDeclareReset");
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "phases/GameController.h"
-#include "rules/S_Declare.h"
 #include "phases/TutorialGuide.h"
+#include "rules/S_Declare.h"
 
 // The bidding: from DEALER the seats declare or pass in seat order until the turn comes back
 // to the last declarer, who becomes the Napoleon; five passes in the first round re-deal.
@@ -50,15 +50,17 @@ protected:
     platform::Task PhaseTask() override;
     void Update() override;
     bool IdleThisFrame() const override;
-    // Online: the thinking-time countdown of a turn (the online layer fills these).
-    virtual void StartOnlineThinkingTime() {}
-    virtual void UpdateOnlineThinkingTime() {}
-    // Online: the other device's answer, when it has arrived (the online layer fills this).
-    virtual bool TakeOnlineDeclare(S_Declare&) { return false; }
-    virtual void SendOnlineDeclare(const S_Declare&) {}
-    virtual void SendOnlineReset() {}
+    // Online: the thinking-time countdown of a turn; when the human's runs out the computer
+    // answers for it.
+    virtual void StartOnlineThinkingTime();
+    virtual void UpdateOnlineThinkingTime();
+    // Online: the other device's answer, once the room lists it.
+    virtual bool TakeOnlineDeclare(S_Declare& answer);
+    virtual void SendOnlineDeclare(const S_Declare& decl);
+    virtual void SendOnlineReset();
 
 private:
+    void SetOnlineTimeRate(float fRate);
     bool SyncPlayersAndWaitOLGCDeclaration(OL_SyncPhase eOwn, OL_SyncPhase eSync) {
         return SyncStep(eOwn, eSync);
     }

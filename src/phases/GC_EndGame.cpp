@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "match/GameInfo.h"
+#include "online/NetworkManager.h"
 #include "phases/GC_Result.h"
 #include "phases/Records.h"
 #include "services/AnalyticsUtility.h"
@@ -117,6 +118,12 @@ void GC_EndGame::SetResultSceneParameter() {
             {"Napoleon force points", static_cast<int32_t>(result.m_nNapoleonForcePoints)},
             {"Allied force points", static_cast<int32_t>(result.m_nAlliedForcePoints)},
         });
+}
+
+void GC_EndGame::EndNetwork() {
+    if (NetworkManager* manager = NetworkManager::instance()) {
+        manager->EndNetwork();
+    }
 }
 
 platform::Task GC_EndGame::PhaseTask() {

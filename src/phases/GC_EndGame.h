@@ -15,8 +15,8 @@ public:
 
 protected:
     platform::Task PhaseTask() override;
-    // Online: leaves the room, which then changes the scene (the online layer fills this).
-    virtual void EndNetwork() {}
+    // Online: leaves the room, which then changes the scene.
+    virtual void EndNetwork();
 
 private:
     bool m_bDone = false;

@@ -1,13 +1,19 @@
 #include "phases/GC_Initialize.h"
 
+#include <algorithm>
+
 #include "framework/singleton/UI_Fade.h"
 #include "match/GameInfo.h"
 #include "match/VariableManager.h"
+#include "online/NetworkManager.h"
+#include "phases/OL_GameController.h"
 #include "phases/Records.h"
 #include "phases/TutorialGuide.h"
+#include "platform/engine/Input.h"
 #include "services/AdInterstitial.h"
 #include "table/UI_FieldCards.h"
 #include "table/UI_InfoBase.h"
+#include "table/UI_ShowNetworkSettings.h"
 #include "table/UIs.h"
 
 namespace {
@@ -46,11 +52,41 @@ void GC_Initialize::LoadTutorialRules() {
 }
 
 platform::Task GC_Initialize::OnlineInitialize() {
-    co_return;
+    if (NetworkManager* manager = NetworkManager::instance()) {
+        manager->offlineScene.clear();
+    }
+    SaveOnlinePhase(Defines::Online::E_ONLINE_PHASE::GAME_INITIALIZE);
+    OL_GameController* olgc = OLGC();
+    olgc->SetGameInfo(m_GameInfo);
+    m_GameInfo->SetOLGC(olgc);
+    while (IsOnline() && OLGC()->Phase() != OL_GameController::E_PHASE::GC_Initialize) {
+        co_await platform::NextFrame{};
+    }
 }
 
 platform::Task GC_Initialize::LoadOnlineRules() {
-    co_return;
+    const OL_GameController& olgc = *OLGC();
+    VariableManager::instance().gameSpeed = SpeedOf(olgc.GAME_SPEED());
+    NapoleonRule::SetYOROMEKI(olgc.YOROMEKI());
+    NapoleonRule::SetLEAST_DECLARE_CARD_NUMBER(olgc.LEAST_DECLARE_CARD_NUMBER());
+    NapoleonRule::SetUSE_JOKER(olgc.USE_JOKER());
+    NapoleonRule::SetREQUIRE_JOKER(olgc.USE_JOKER() && olgc.REQUIRE_JOKER());
+    NapoleonRule::SetUSE_SAME_2(olgc.USE_SAME_2());
+    NapoleonRule::SetDECLARE_ALL_PASS(olgc.USE_DECLARE_ALL_PASS());
+    for (NapoleonRule::E_HOW_TO_WIN way : NapoleonRule::GetChangeableStrengthList()) {
+        NapoleonRule::SetStrength(way, olgc.GetStrength(way));
+    }
+    const std::string text = GetAdditionalRules(false);
+    UI_ShowNetworkSettings* panel = m_UIs->m_UI_ShowNetworkSettings;
+    if (panel == nullptr) {
+        co_return;
+    }
+    panel->SetText(text);
+    panel->node().SetActive(true);
+    const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
+    co_await platform::SkippableWaitForSeconds{std::max(2.0f, 0.5f * lines),
+                                               [] { return platform::Input::TapReleased(); }};
+    panel->node().SetActive(false);
 }
 
 platform::Task GC_Initialize::PhaseTask() {

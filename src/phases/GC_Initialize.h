@@ -13,8 +13,8 @@ public:
 
 protected:
     platform::Task PhaseTask() override;
-    // Online: prepares the online controller and waits for it (the online layer fills this).
+    // Online: links the room's controller to this match and waits for it.
     virtual platform::Task OnlineInitialize();
-    // Online: loads the room's rules and shows them (the online layer fills this).
+    // Online: loads the room's rules and shows them.
     virtual platform::Task LoadOnlineRules();
 };

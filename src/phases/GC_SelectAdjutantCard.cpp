@@ -3,10 +3,15 @@
 #include "framework/text/ConstString.h"
 #include "framework/utility/StringUtility.h"
 #include "match/GameInfo.h"
+#include "phases/OL_GC_SelectAdjutantCard.h"
+#include "phases/OL_GameController.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/Selectable.h"
+#include "table/TableSound.h"
 #include "table/UI_Explain.h"
+#include "table/UI_InfoBase.h"
 #include "table/UI_SelectAdjutantCard.h"
 #include "table/UI_ShowAdjutantCard.h"
 #include "table/UIs.h"
@@ -53,13 +58,73 @@ bool GC_SelectAdjutantCard::IsHumanNapoleon() const {
     return m_GameInfo->IsMyPlayer(m_GameInfo->m_eNapoleonPlayer);
 }
 
-platform::Task GC_SelectAdjutantCard::WaitOnlineAdjutantCard(int32_t&) {
-    co_return;
+platform::Task GC_SelectAdjutantCard::WaitOnlineAdjutantCard(int32_t& nCardID) {
+    while (IsOnline()) {
+        const OL_GC_SelectAdjutantCard* sync = OLGC()->m_OL_GC_SelectAdjutantCard;
+        if (sync != nullptr && sync->IsSetAdjutantCard()) {
+            nCardID = sync->GetAdjutantCardID();
+            co_return;
+        }
+        co_await platform::NextFrame{};
+    }
+    // The room is gone before the choice arrived: the computer chooses for the Napoleon.
+    if (Player* napoleon = m_GameInfo->GetPlayer(m_GameInfo->m_eNapoleonPlayer)) {
+        nCardID = napoleon->AI_SelectAdjutant();
+    }
+}
+
+void GC_SelectAdjutantCard::SetOnlineTimeRate(float fRate) {
+    if (IsHumanNapoleon()) {
+        m_UIs->m_UI_SelectAdjutantCard->SetTimeRate(fRate);
+    }
+    if (UI_InfoBase* info = m_UIs->GetInfo(m_GameInfo->AdjustGap(m_GameInfo->m_eNapoleonPlayer))) {
+        info->SetTimeRate(fRate);
+    }
+}
+
+void GC_SelectAdjutantCard::StartOnlineThinkingTime() {
+    m_fThinkingTime =
+        OnlineThinkingTime(Defines::Online::THINKING_TIME_SELECT_ADJUTANT_CARD, IsHumanNapoleon());
+    m_fRestTT = m_fThinkingTime;
+    m_bUpdateThinkingTime = true;
+    m_bUpdateThinkingTimeEnd = false;
+    SetOnlineTimeRate(1.0f);
+}
+
+void GC_SelectAdjutantCard::UpdateOnlineThinkingTime() {
+    m_fRestTT -= platform::Time::deltaTime();
+    if (m_fRestTT > 0.0f) {
+        SetOnlineTimeRate(m_fRestTT / m_fThinkingTime);
+        return;
+    }
+    m_bUpdateThinkingTimeEnd = true;
+    SetOnlineTimeRate(0.0f);
+    if (!IsHumanNapoleon() || m_bDecided) {
+        return;
+    }
+    gcPrint("time over");
+    PlayTableSE(SoundIDs::E_SE2D::FORCE);
+    if (Player* napoleon = m_GameInfo->GetMyPlayer()) {
+        m_UIs->m_UI_SelectAdjutantCard->SetSelectedCardID(napoleon->AI_SelectAdjutant());
+    }
+    ClickDecide();
+}
+
+void GC_SelectAdjutantCard::StopOnlineThinkingTime() {
+    m_bUpdateThinkingTime = false;
+    SetOnlineTimeRate(0.0f);
+}
+
+void GC_SelectAdjutantCard::SendOnlineAdjutantCard(int32_t nCardID) {
+    CommandOnline("CmdSetAdutantCard", {platform::room::Value(nCardID)});
 }
 
 platform::Task GC_SelectAdjutantCard::PhaseTask() {
     m_bUpdateThinkingTime = false;
     m_bAdjutantTutorial = TutorialGuide::IsCourse(E_MODE::ADJUTANT);
+    if (IsOnline()) {
+        SaveOnlinePhase(Defines::Online::E_ONLINE_PHASE::GAME_SELECT_ADJUTANT_CARD);
+    }
     co_await SyncPlayersAndWaitOLGC(OL_SyncPhase::GC_SelectAdjutantCard,
                                     OL_SyncPhase::GC_SelectAdjutantCard);
     if (IsOnline()) {

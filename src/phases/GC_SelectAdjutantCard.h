@@ -28,15 +28,16 @@ protected:
     platform::Task PhaseTask() override;
     void Update() override;
     bool IdleThisFrame() const override;
-    // Online: countdown, the remote choice and the command (the online layer fills these).
-    virtual void StartOnlineThinkingTime() {}
-    virtual void UpdateOnlineThinkingTime() {}
-    virtual void StopOnlineThinkingTime() {}
+    // Online: countdown, the remote choice and the command.
+    virtual void StartOnlineThinkingTime();
+    virtual void UpdateOnlineThinkingTime();
+    virtual void StopOnlineThinkingTime();
     virtual platform::Task WaitOnlineAdjutantCard(int32_t& nCardID);
-    virtual void SendOnlineAdjutantCard(int32_t) {}
+    virtual void SendOnlineAdjutantCard(int32_t nCardID);
 
 private:
     platform::Task EndAnimation(bool bSkip);
     bool IsHumanNapoleon() const;
+    void SetOnlineTimeRate(float fRate);
     bool m_bDecided = false;
 };

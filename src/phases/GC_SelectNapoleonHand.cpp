@@ -5,8 +5,11 @@
 #include "framework/sound/SoundIDs.h"
 #include "framework/text/ConstColor.h"
 #include "match/GameInfo.h"
+#include "phases/OL_GC_SelectNapoleonHand.h"
+#include "phases/OL_GameController.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/Selectable.h"
 #include "table/TableSound.h"
 #include "table/UI_DropCards.h"
@@ -43,11 +46,60 @@ bool GC_SelectNapoleonHand::IsHumanNapoleon() const {
 }
 
 platform::Task GC_SelectNapoleonHand::WaitOnlineDiscards() {
-    co_return;
+    // Left empty when the room goes away first: the computer then discards for the Napoleon.
+    while (IsOnline()) {
+        const OL_GC_SelectNapoleonHand* sync = OLGC()->m_OL_GC_SelectNapoleonHand;
+        if (sync != nullptr && sync->IsSetSelectedDiscardCards()) {
+            m_SelectedDiscardCards = sync->GetDiscardCards();
+            co_return;
+        }
+        co_await platform::NextFrame{};
+    }
+}
+
+void GC_SelectNapoleonHand::SetOnlineTimeRate(float fRate) {
+    if (UI_InfoBase* info = m_UIs->GetInfo(m_GameInfo->AdjustGap(m_GameInfo->m_eNapoleonPlayer))) {
+        info->SetTimeRate(fRate);
+    }
+}
+
+void GC_SelectNapoleonHand::StartOnlineThinkingTime() {
+    m_fThinkingTime =
+        OnlineThinkingTime(Defines::Online::THINKING_TIME_SELECT_NAPOLEON_HAND, IsHumanNapoleon());
+    m_fRestTT = m_fThinkingTime;
+    m_bUpdateThinkingTime = true;
+    m_bUpdateThinkingTimeEnd = false;
+    SetOnlineTimeRate(1.0f);
+}
+
+void GC_SelectNapoleonHand::UpdateOnlineThinkingTime() {
+    m_fRestTT -= platform::Time::deltaTime();
+    if (m_fRestTT > 0.0f) {
+        SetOnlineTimeRate(m_fRestTT / m_fThinkingTime);
+        return;
+    }
+    m_bUpdateThinkingTimeEnd = true;
+    SetOnlineTimeRate(0.0f);
+    if (!IsHumanNapoleon() || !m_bWaiting) {
+        return;
+    }
+    gcPrint("time over");
+    PlayTableSE(SoundIDs::E_SE2D::FORCE);
+    if (Player* napoleon = Napoleon()) {
+        m_SelectedDiscardCards = napoleon->AI_SelectHand();
+    }
+    ClickYesButton_SelectNapoleonHand();
+}
+
+void GC_SelectNapoleonHand::SendOnlineDiscards(const std::vector<int32_t>& cards) {
+    CommandOnline("CmdSetSelectedDiscardCards", {platform::room::Value(cards)});
 }
 
 platform::Task GC_SelectNapoleonHand::PhaseTask() {
     m_bSelectCardTutorial = TutorialGuide::IsCourse(E_MODE::SELECT_CARD);
+    if (IsOnline()) {
+        SaveOnlinePhase(Defines::Online::E_ONLINE_PHASE::GAME_SELECT_NAPOLEON_HAND);
+    }
     if (m_bSelectCardTutorial) {
         ListenTutorialMessageEnd([this] { OnEndTutorialMessage(); });
     }
@@ -209,6 +261,9 @@ void GC_SelectNapoleonHand::ClickYesButton_SelectNapoleonHand() {
 }
 
 void GC_SelectNapoleonHand::DecideDiscardCards() {
+    if (IsOnline()) {
+        SetOnlineTimeRate(0.0f);
+    }
     if (Player* napoleon = Napoleon()) {
         napoleon->m_DiscardCards = m_SelectedDiscardCards;
     }

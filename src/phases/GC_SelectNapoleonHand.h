@@ -35,11 +35,12 @@ protected:
     platform::Task PhaseTask() override;
     void Update() override;
     bool IdleThisFrame() const override;
-    // Online (the online layer fills these).
-    virtual void StartOnlineThinkingTime() {}
-    virtual void UpdateOnlineThinkingTime() {}
+    // Online: countdown, the remote discards and the command.
+    virtual void StartOnlineThinkingTime();
+    virtual void UpdateOnlineThinkingTime();
     virtual platform::Task WaitOnlineDiscards();
-    virtual void SendOnlineDiscards(const std::vector<int32_t>&) {}
+    virtual void SendOnlineDiscards(const std::vector<int32_t>& cards);
+    void SetOnlineTimeRate(float fRate);
 
 private:
     platform::Task RestCardsAnimation();

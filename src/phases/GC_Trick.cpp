@@ -11,7 +11,10 @@
 #include "framework/utility/EX_string.h"
 #include "framework/utility/StringUtility.h"
 #include "match/GameInfo.h"
+#include "online/NetworkManager.h"
 #include "phases/GC_SelectAdjutantCard.h"
+#include "phases/OL_GC_Trick.h"
+#include "phases/OL_GameController.h"
 #include "phases/Records.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Input.h"
@@ -110,6 +113,9 @@ bool GC_Trick::GetMyTurnTutorial(E_MODE eMode, E_EXPLAIN& eFirst, int& nCount) {
 }
 
 platform::Task GC_Trick::PhaseTask() {
+    if (IsOnline()) {
+        SaveOnlinePhase(Defines::Online::E_ONLINE_PHASE::GAME_TRICK);
+    }
     if (!IsOnline() && IsTutorial() && !TutorialGuide::IsCourse(E_MODE::TEST_PLAY)) {
         ListenTutorialMessageEnd([this] { OnEndTutorialMessage(); });
     }
@@ -694,4 +700,65 @@ std::string NameOf(GC_Trick::E_PHASE value) {
         "NextTrick", "End"};
     const auto index = static_cast<std::size_t>(value);
     return index < kNames.size() ? kNames[index] : std::to_string(static_cast<int32_t>(value));
+}
+
+// --- Online -----------------------------------------------------------------------------------
+
+void GC_Trick::SetOnlineTimeRate(float fRate) {
+    if (UI_InfoBase* info = m_UIs->GetInfo(m_GameInfo->AdjustGap(m_eOperator))) {
+        info->SetTimeRate(fRate);
+    }
+}
+
+void GC_Trick::StartOnlineThinkingTime() {
+    m_fThinkingTime = OnlineThinkingTime(Defines::Online::THINKING_TIME_TRICK, IsHumanOperator());
+    m_fRestTT = m_fThinkingTime;
+    SetOnlineTimeRate(1.0f);
+}
+
+void GC_Trick::UpdateOnlineThinkingTime() {
+    if (m_fRestTT <= 0.0f) {
+        return;
+    }
+    m_fRestTT -= platform::Time::deltaTime();
+    if (m_fRestTT > 0.0f) {
+        SetOnlineTimeRate(m_fRestTT / m_fThinkingTime);
+        return;
+    }
+    SetOnlineTimeRate(0.0f);
+    if (!IsHumanOperator() || m_bMyPlayerWaitEnd) {
+        return;
+    }
+    gcPrint("time over");
+    PlayTableSE(SoundIDs::E_SE2D::FORCE);
+    if (Player* mine = m_GameInfo->GetMyPlayer()) {
+        DecideSelectCardID(mine->AI_UseCard());
+    }
+}
+
+bool GC_Trick::TakeOnlineCard(int32_t& nCardID) {
+    const OL_GameController* olgc = OLGC();
+    const OL_GC_Trick* sync = olgc != nullptr ? olgc->m_OL_GC_Trick : nullptr;
+    const int played = NapoleonRule::PLAYER_NUM * (m_GameInfo->GetWhatTrick() - 1) +
+                       m_GameInfo->m_sCurrentTrickInfo.GetCurrentCardNumber();
+    if (sync == nullptr || sync->GetSyncUseCardCount() <= played) {
+        return false;
+    }
+    nCardID = sync->GetLastSyncUseCard().m_nCardID;
+    m_fRestTT = 0.0f;
+    SetOnlineTimeRate(0.0f);
+    return true;
+}
+
+void GC_Trick::SendOnlineCard(int32_t nCardID) {
+    m_fRestTT = 0.0f;
+    SetOnlineTimeRate(0.0f);
+    CommandOnline("CmdAddTrickCard", {platform::room::Value(static_cast<uint8_t>(m_eOperator)),
+                                      platform::room::Value(nCardID)});
+}
+
+void GC_Trick::OnOnlineGameEnd() {
+    if (NetworkManager* manager = NetworkManager::instance()) {
+        manager->m_bGameEnd = true;
+    }
 }

@@ -66,12 +66,13 @@ protected:
     platform::Task PhaseTask() override;
     void Update() override;
     bool IdleThisFrame() const override;
-    // Online (the online layer fills these).
-    virtual void StartOnlineThinkingTime() {}
-    virtual void UpdateOnlineThinkingTime() {}
-    virtual bool TakeOnlineCard(int32_t&) { return false; }
-    virtual void SendOnlineCard(int32_t) {}
-    virtual void OnOnlineGameEnd() {}
+    // Online: countdown, the remote card, the command and the end of the match.
+    virtual void StartOnlineThinkingTime();
+    virtual void UpdateOnlineThinkingTime();
+    virtual bool TakeOnlineCard(int32_t& nCardID);
+    virtual void SendOnlineCard(int32_t nCardID);
+    virtual void OnOnlineGameEnd();
+    void SetOnlineTimeRate(float fRate);
 
 private:
     platform::Task AfterUseAnimation();

@@ -6,6 +6,9 @@
 #include "framework/utility/StringUtility.h"
 #include "match/GameInfo.h"
 #include "match/VariableManager.h"
+#include "phases/OL_GameController.h"
+#include "phases/OL_Player.h"
+#include "phases/OnlineSync.h"
 #include "phases/Records.h"
 #include "platform/core/Log.h"
 #include "platform/core/Utf16.h"
@@ -158,8 +161,45 @@ platform::Task GameController::SyncPlayersAndWaitOLGC(OL_SyncPhase eOwn, OL_Sync
     }
 }
 
-bool GameController::SyncStepOnline(OL_SyncPhase, OL_SyncPhase) {
-    return true;
+bool GameController::SyncStepOnline(OL_SyncPhase eOwn, OL_SyncPhase eSync) {
+    OL_GameController* olgc = OLGC();
+    OL_Player* mine = MyOL_Player();
+    if (olgc == nullptr || mine == nullptr) {
+        return false;
+    }
+    OnlineSync::Report(*mine, eOwn);
+    return OnlineSync::IsReached(*olgc, eOwn, eSync);
+}
+
+OL_GameController* GameController::OLGC() const {
+    return m_GameInfo != nullptr ? m_GameInfo->GetOLGC() : nullptr;
+}
+
+OL_Player* GameController::MyOL_Player() const {
+    const OL_GameController* olgc = OLGC();
+    return olgc != nullptr ? olgc->GetMyOL_Player() : nullptr;
+}
+
+void GameController::CommandOnline(const std::string& methodName,
+                                   const std::vector<platform::room::Value>& parameters) const {
+    if (OL_Player* mine = MyOL_Player()) {
+        mine->Command(methodName, parameters);
+    }
+}
+
+void GameController::SaveOnlinePhase(Defines::Online::E_ONLINE_PHASE ePhase) {
+    SaveDataManager* manager = SaveDataManager::instance();
+    SD_Online* online = manager != nullptr ? manager->ONLINE() : nullptr;
+    if (online == nullptr) {
+        return;
+    }
+    online->SetONLINE_PHASE(ePhase);
+    online->Save(false);
+}
+
+float GameController::OnlineThinkingTime(float fTime, bool bMine) {
+    const float fOwn = fTime / GetGameSpeedMultiplier();
+    return bMine ? fOwn : fOwn + Defines::Online::EXTRA_TIME;
 }
 
 bool GameController::SyncStep(OL_SyncPhase eOwn, OL_SyncPhase eSync) {

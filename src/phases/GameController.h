@@ -2,15 +2,20 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "framework/text/Defines.h"
 #include "match/Player.h"
 #include "phases/OL_SyncPhase.h"
+#include "phases/TutorialGuide.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Task.h"
-#include "phases/TutorialGuide.h"
+#include "platform/room/RoomTypes.h"
 
 class UIs;
 class GameInfo;
+class OL_GameController;
+class OL_Player;
 
 // One phase of a match on the table scene. Its work is a task that starts with the component;
 // some phases add a per-frame step. GoNext hands the table widgets and the match record to the
@@ -55,9 +60,20 @@ protected:
     void Start() override;
     // The phase's task, started when the component starts.
     virtual platform::Task PhaseTask() = 0;
-    // A step's online progress check; offline (and until the online layer fills it) true.
+    // A step's online check: reports eOwn through this device's online player and tells
+    // whether the controller or the phase's synchroniser has reached eSync.
     virtual bool SyncStepOnline(OL_SyncPhase eOwn, OL_SyncPhase eSync);
     bool SyncStep(OL_SyncPhase eOwn, OL_SyncPhase eSync);
+
+    // Online helpers; none or nothing when the match is not online (any more).
+    OL_GameController* OLGC() const;
+    OL_Player* MyOL_Player() const;
+    void CommandOnline(const std::string& methodName,
+                       const std::vector<platform::room::Value>& parameters = {}) const;
+    static void SaveOnlinePhase(Defines::Online::E_ONLINE_PHASE ePhase);
+    // A decision's limit: for this device's own seat the time divided by the speed factor;
+    // for a seat played elsewhere three seconds more, so that its gauge runs out last.
+    static float OnlineThinkingTime(float fTime, bool bMine);
 
     // The tutorial message box: queue and show one explanation, then count it.
     void ShowTutorialMessage(TutorialGuide::E_EXPLAIN eID);

@@ -12,6 +12,7 @@
 #include "phases/GC_SelectNapoleonHand.h"
 #include "phases/GC_Trick.h"
 #include "phases/GameInfoHolder.h"
+#include "phases/OL_GameController.h"
 #include "phases/PlayerSeat.h"
 #include "platform/engine/Engine.h"
 #include "table/MainScene.h"
@@ -42,6 +43,13 @@ void PhaseBuilder::BuildInto(platform::Node& root, UIs* uis,
                              const std::array<platform::Node*, 5>& seats, platform::Node& phase) {
     RegisterTemplates(root.engine());
     GameInfo& gameInfo = root.AddChild("GameInfo").AddComponent<GameInfoHolder>().Get();
+    // Online the table plays the room's match (the controller is in no room offline).
+    for (OL_GameController* olgc : root.engine().FindComponents<OL_GameController>(true)) {
+        if (olgc->Client() != nullptr && olgc->Client()->InRoom()) {
+            gameInfo.SetOLGC(olgc);
+            break;
+        }
+    }
     for (std::size_t i = 0; i < seats.size(); ++i) {
         platform::Node& seat =
             seats[i] != nullptr ? *seats[i] : root.AddChild("P" + std::to_string(i));

@@ -2,10 +2,10 @@
 
 #include "match/VariableManager.h"
 #include "online/NetworkManager.h"
-#include "online/SyncValueCodecs.h"
+#include "phases/OL_GameController.h"
+#include "phases/OL_Player.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Time.h"
-#include "platform/room/RoomPropertiesExtensions.h"
 #include "rules/NapoleonRule.h"
 #include "save/SaveDataManager.h"
 #include "screens/UI_MatchPlayers.h"
@@ -13,7 +13,6 @@
 #include "services/AnalyticsUtility.h"
 
 using E_ONLINE_PHASE = Defines::Online::E_ONLINE_PHASE;
-using platform::room::RoomPropertiesExtensions;
 
 std::string OnlineStartControl::MakeRuleText(const RuleSetting& rules) {
     const auto allPass = static_cast<NapoleonRule::E_DECLARE_ALL_PASS>(rules.m_nUseDeclareAllPass);
@@ -40,46 +39,35 @@ void OnlineStartControl::Start() {
     if (UI_NetworkStatus::INSTANCE != nullptr) {
         UI_NetworkStatus::INSTANCE->Valid(true);
     }
-    if (NetworkManager* manager = NetworkManager::instance()) {
-        manager->Client().Instantiate(OnlinePlayerTemplate);
-    } else {
-        platform::Log::Error("NetworkManagerは無効");
+    if (m_OLGC == nullptr || !m_OLGC->CreateMyOL_Player()) {
+        platform::Log::Error("OL_GameControllerは無効");
     }
 }
 
 std::vector<std::string> OnlineStartControl::OnlinePlayerNames() const {
     std::vector<std::string> names;
-    const NetworkManager* manager = NetworkManager::instance();
-    const platform::room::RoomState* room =
-        manager != nullptr ? manager->Client().CurrentRoom() : nullptr;
-    if (room == nullptr) {
-        return names;
-    }
-    for (const auto& [actor, player] : room->m_Players) {
-        names.push_back(player.m_strNickname);
+    if (m_OLGC != nullptr) {
+        for (const OL_Player* player : m_OLGC->GetPlayersListInOnlineStart()) {
+            names.push_back(player->GetPlayerName());
+        }
     }
     return names;
 }
 
 bool OnlineStartControl::IsEntryOpen() const {
-    const NetworkManager* manager = NetworkManager::instance();
-    const platform::room::RoomState* room =
-        manager != nullptr ? manager->Client().CurrentRoom() : nullptr;
-    return room != nullptr && room->m_bOpen;
+    return m_OLGC != nullptr && m_OLGC->Phase() == OL_GameController::E_PHASE::CLIENT_PLAYER_ENTRY;
 }
 
 RuleSetting OnlineStartControl::RoomRules() const {
-    const NetworkManager* manager = NetworkManager::instance();
-    if (manager == nullptr) {
-        return RuleSetting{};
-    }
-    return RoomPropertiesExtensions::Get<RuleSetting>(
-        manager->Client(), RoomPropertiesExtensions::KEY_OL_GameController_RuleSetting,
-        RuleSetting{});
+    return m_OLGC != nullptr ? m_OLGC->GetRuleSetting() : RuleSetting{};
 }
 
 void OnlineStartControl::SendStartRequest() {
-    platform::Log::Info("CmdGameStartRequest");
+    if (OL_Player* mine = m_OLGC != nullptr ? m_OLGC->GetMyOL_Player() : nullptr) {
+        mine->Command("CmdGameStartRequest");
+    } else {
+        platform::Log::Error("OL_Playerは無効");
+    }
 }
 
 bool OnlineStartControl::IsEnableStart() const {

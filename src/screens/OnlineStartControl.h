@@ -6,6 +6,7 @@
 #include "online/RuleSetting.h"
 #include "screens/SceneControl.h"
 
+class OL_GameController;
 class UI_MatchPlayers;
 
 // The waiting room: who is in the room, the room's rules, the start button (any human may
@@ -15,8 +16,8 @@ public:
     static constexpr float AUTO_START_5PLAYER = 3.0f;
     static constexpr int32_t MIN_START_PLAYERS = 2;
     static constexpr int32_t MAX_PLAYERS = 5;
-    static constexpr const char* OnlinePlayerTemplate = "Online/OnlinePlayer";
-
+    // The room's match controller, made with this scene (it outlives it).
+    OL_GameController* m_OLGC = nullptr;
     UI_MatchPlayers* m_UI_MatchPlayers = nullptr;
     bool m_bReturn = false;
     bool m_bStart = false;
@@ -34,9 +35,7 @@ protected:
     void Update() override;
 
 private:
-    // What the room's match controller knows. While this scene holds no controller they read
-    // the room itself: its players in actor order, entry open while the room is open, the
-    // rules from its "OLGC_RS" property; a start request only goes to the log.
+    // What the room's match controller knows: its online players, its phase, its rules.
     std::vector<std::string> OnlinePlayerNames() const;
     bool IsEntryOpen() const;
     RuleSetting RoomRules() const;
