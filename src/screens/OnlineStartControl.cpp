@@ -2,17 +2,10 @@
 
 #include "match/VariableManager.h"
 #include "online/NetworkManager.h"
-#include "online/SyncValueCodecs.h"
-#include "phases/OL_GC_Declaration.h"
-#include "phases/OL_GC_SelectAdjutantCard.h"
-#include "phases/OL_GC_SelectNapoleonHand.h"
-#include "phases/OL_GC_Trick.h"
 #include "phases/OL_GameController.h"
 #include "phases/OL_Player.h"
 #include "platform/core/Log.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
-#include "platform/room/RoomPropertiesExtensions.h"
 #include "rules/NapoleonRule.h"
 #include "save/SaveDataManager.h"
 #include "screens/UI_MatchPlayers.h"
@@ -20,7 +13,6 @@
 #include "services/AnalyticsUtility.h"
 
 using E_ONLINE_PHASE = Defines::Online::E_ONLINE_PHASE;
-using platform::room::RoomPropertiesExtensions;
 
 std::string OnlineStartControl::MakeRuleText(const RuleSetting& rules) {
     const auto allPass = static_cast<NapoleonRule::E_DECLARE_ALL_PASS>(rules.m_nUseDeclareAllPass);
@@ -47,88 +39,35 @@ void OnlineStartControl::Start() {
     if (UI_NetworkStatus::INSTANCE != nullptr) {
         UI_NetworkStatus::INSTANCE->Valid(true);
     }
-    NetworkManager* manager = NetworkManager::instance();
-    if (manager == nullptr) {
-        platform::Log::Error("NetworkManagerは無効");
-        return;
-    }
-    BuildMatchController(manager->Client());
-}
-
-void OnlineStartControl::BuildMatchController(platform::room::RoomClient& client) {
-    platform::Engine* engine = platform::Engine::Current();
-    if (engine == nullptr) {
-        return;
-    }
-    // Outside the scene's canvas: the controller and its synchronisers outlive the waiting room
-    // (they keep themselves across the load of the table).
-    platform::Node& root = engine->sceneRoot();
-    auto& olgc = root.AddChild("OL_GameController").AddComponent<OL_GameController>();
-    olgc.SetRoomClient(client);
-    auto& declaration = root.AddChild("OL_GC_Declaration").AddComponent<OL_GC_Declaration>();
-    auto& adjutant =
-        root.AddChild("OL_GC_SelectAdjutantCard").AddComponent<OL_GC_SelectAdjutantCard>();
-    auto& exchange =
-        root.AddChild("OL_GC_SelectNapoleonHand").AddComponent<OL_GC_SelectNapoleonHand>();
-    auto& trick = root.AddChild("OL_GC_Trick").AddComponent<OL_GC_Trick>();
-    olgc.SetSynchronisers(&declaration, &adjutant, &exchange, &trick);
-    if (!olgc.CreateMyOL_Player()) {
-        platform::Log::Error("OL_Playerを作成できない");
+    if (m_OLGC == nullptr || !m_OLGC->CreateMyOL_Player()) {
+        platform::Log::Error("OL_GameControllerは無効");
     }
 }
 
 std::vector<std::string> OnlineStartControl::OnlinePlayerNames() const {
     std::vector<std::string> names;
-    const NetworkManager* manager = NetworkManager::instance();
-    const platform::room::RoomState* room =
-        manager != nullptr ? manager->Client().CurrentRoom() : nullptr;
-    if (room == nullptr) {
-        return names;
-    }
-    for (const auto& [actor, player] : room->m_Players) {
-        names.push_back(player.m_strNickname);
+    if (m_OLGC != nullptr) {
+        for (const OL_Player* player : m_OLGC->GetPlayersListInOnlineStart()) {
+            names.push_back(player->GetPlayerName());
+        }
     }
     return names;
 }
 
 bool OnlineStartControl::IsEntryOpen() const {
-    const NetworkManager* manager = NetworkManager::instance();
-    const platform::room::RoomState* room =
-        manager != nullptr ? manager->Client().CurrentRoom() : nullptr;
-    return room != nullptr && room->m_bOpen;
+    return m_OLGC != nullptr && m_OLGC->Phase() == OL_GameController::E_PHASE::CLIENT_PLAYER_ENTRY;
 }
 
 RuleSetting OnlineStartControl::RoomRules() const {
-    const NetworkManager* manager = NetworkManager::instance();
-    if (manager == nullptr) {
-        return RuleSetting{};
-    }
-    return RoomPropertiesExtensions::Get<RuleSetting>(
-        manager->Client(), RoomPropertiesExtensions::KEY_OL_GameController_RuleSetting,
-        RuleSetting{});
+    return m_OLGC != nullptr ? m_OLGC->GetRuleSetting() : RuleSetting{};
 }
 
 void OnlineStartControl::SendStartRequest() {
-    if (OL_Player* mine = MyOnlinePlayer()) {
+    if (OL_Player* mine = m_OLGC != nullptr ? m_OLGC->GetMyOL_Player() : nullptr) {
         mine->Command("CmdGameStartRequest");
     } else {
-        platform::Log::Error("自分のOL_Playerは無効");
+        platform::Log::Error("OL_Playerは無効");
     }
-}
-
-OL_GameController* OnlineStartControl::MatchController() {
-    // Looked up, not kept: the end of the connection takes the controller away.
-    platform::Engine* engine = platform::Engine::Current();
-    if (engine == nullptr) {
-        return nullptr;
-    }
-    const std::vector<OL_GameController*> controllers = engine->FindComponents<OL_GameController>();
-    return controllers.empty() ? nullptr : controllers.front();
-}
-
-OL_Player* OnlineStartControl::MyOnlinePlayer() {
-    OL_GameController* olgc = MatchController();
-    return olgc != nullptr ? olgc->GetMyOL_Player() : nullptr;
 }
 
 bool OnlineStartControl::IsEnableStart() const {

@@ -7,11 +7,7 @@
 #include "screens/SceneControl.h"
 
 class OL_GameController;
-class OL_Player;
 class UI_MatchPlayers;
-namespace platform::room {
-class RoomClient;
-}
 
 // The waiting room: who is in the room, the room's rules, the start button (any human may
 // start once two are in; five start by themselves) and the way back to the lobby.
@@ -20,8 +16,8 @@ public:
     static constexpr float AUTO_START_5PLAYER = 3.0f;
     static constexpr int32_t MIN_START_PLAYERS = 2;
     static constexpr int32_t MAX_PLAYERS = 5;
-    static constexpr const char* OnlinePlayerTemplate = "Online/OnlinePlayer";
-
+    // The room's match controller, made with this scene (it outlives it).
+    OL_GameController* m_OLGC = nullptr;
     UI_MatchPlayers* m_UI_MatchPlayers = nullptr;
     bool m_bReturn = false;
     bool m_bStart = false;
@@ -30,9 +26,6 @@ public:
     void ClickStart();
     void ClickReturn();
     bool IsEnableStart() const;
-    // The room's match controller that this scene built (none before, or once the connection
-    // has ended).
-    static OL_GameController* MatchController();
 
     // The rules as the room's rule setting gives them, one line each.
     static std::string MakeRuleText(const RuleSetting& rules);
@@ -42,16 +35,11 @@ protected:
     void Update() override;
 
 private:
-    // What the room's match controller knows. While this scene holds no controller they read
-    // the room itself: its players in actor order, entry open while the room is open, the
-    // rules from its "OLGC_RS" property; a start request only goes to the log.
+    // What the room's match controller knows: its online players, its phase, its rules.
     std::vector<std::string> OnlinePlayerNames() const;
     bool IsEntryOpen() const;
     RuleSetting RoomRules() const;
     void SendStartRequest();
-    // The room's match controller with its four synchronisers, and this device's online player.
-    void BuildMatchController(platform::room::RoomClient& client);
-    static OL_Player* MyOnlinePlayer();
 
     void UpdateRows(const std::vector<std::string>& names);
 };

@@ -3,6 +3,11 @@
 
 #include "online/MatchMake.h"
 #include "online/NetworkManager.h"
+#include "phases/OL_GC_Declaration.h"
+#include "phases/OL_GC_SelectAdjutantCard.h"
+#include "phases/OL_GC_SelectNapoleonHand.h"
+#include "phases/OL_GC_Trick.h"
+#include "phases/OL_GameController.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -131,6 +136,20 @@ void AddPlayerRows(Node& area, OnlineStartControl* c) {
                             [c] { c->ClickStart(); });
 }
 
+// The match controller and its four synchronisers; they stay with the room from here on.
+OL_GameController& BuildMatchController(Node& root) {
+    auto& olgc = root.AddChild("OL_GameController").AddComponent<OL_GameController>();
+    if (NetworkManager* manager = NetworkManager::instance()) {
+        olgc.SetRoomClient(manager->Client());
+    }
+    olgc.SetSynchronisers(
+        &root.AddChild("OL_GC_Declaration").AddComponent<OL_GC_Declaration>(),
+        &root.AddChild("OL_GC_SelectAdjutantCard").AddComponent<OL_GC_SelectAdjutantCard>(),
+        &root.AddChild("OL_GC_SelectNapoleonHand").AddComponent<OL_GC_SelectNapoleonHand>(),
+        &root.AddChild("OL_GC_Trick").AddComponent<OL_GC_Trick>());
+    return olgc;
+}
+
 }  // namespace
 
 void Screens::RegisterOnline(platform::Engine& engine) {
@@ -157,6 +176,7 @@ void Screens::BuildOnlineStart(Node& root) {
     Node& canvas = ScreenLayout::Canvas(root);
     OnlineStartControl& control = canvas.AddComponent<OnlineStartControl>();
     OnlineStartControl* c = &control;
+    control.m_OLGC = &BuildMatchController(root);
     Node& widget = ScreenLayout::Widget(canvas, "UI_MatchPlayers");
     control.m_UI_MatchPlayers = &widget.AddComponent<UI_MatchPlayers>();
     Node& area = *widget.FindChild("SafeArea");

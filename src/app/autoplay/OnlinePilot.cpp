@@ -176,7 +176,8 @@ void OnlinePilot::StepLobby() {
 bool OnlinePilot::EveryoneIsIn() const {
     // Each member's online player has reached the match controller here and waits: a start
     // asked for before then would leave the late one out of the seats.
-    const OL_GameController* olgc = OnlineStartControl::MatchController();
+    const auto* control = m_driver.GetComponent<OnlineStartControl>("Canvas");
+    const OL_GameController* olgc = control != nullptr ? control->m_OLGC : nullptr;
     return olgc != nullptr && olgc->GetMyOL_Player() != nullptr &&
            static_cast<int>(olgc->GetPlayersListInOnlineStart().size()) >= m_Options.m_nPlayers &&
            olgc->IsAllAt(OL_Player::E_PHASE::Wait);

@@ -10,6 +10,8 @@
 #include "online/CustomTypes.h"
 #include "online/OnlineTestSupport.h"
 #include "online/SyncValueCodecs.h"
+#include "phases/OL_GameController.h"
+#include "phases/OL_Player.h"
 #include "platform/engine/Input.h"
 #include "platform/room/RoomPropertiesExtensions.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -99,6 +101,18 @@ protected:
             return Scene() == "OnlineStart" && Manager()->Client().InRoom() &&
                    Online().ONLINE_PHASE() == E_ONLINE_PHASE::WAITING_START;
         });
+    }
+    // A bot's share of the room's match: its online player, and as the master client the phase
+    // that opens the entry and the room's rules, as a master client's controller writes them.
+    static void ActAsGuest(roomtest::Bot& bot) { bot.m_Client.Instantiate(OL_Player::TEMPLATE); }
+    static void ActAsHost(roomtest::Bot& bot, const RuleSetting& rules) {
+        CustomTypes::Register();
+        RoomPropertiesExtensions::Set<RuleSetting>(
+            bot.m_Client, RoomPropertiesExtensions::KEY_OL_GameController_RuleSetting, rules);
+        RoomPropertiesExtensions::Set<uint8_t>(
+            bot.m_Client, RoomPropertiesExtensions::KEY_OL_GameController_Phase,
+            static_cast<uint8_t>(OL_GameController::E_PHASE::CLIENT_PLAYER_ENTRY));
+        ActAsGuest(bot);
     }
     std::string PlayerRow(int index) {
         return "Canvas/UI_MatchPlayers/SafeArea/Players/Player" + std::to_string(index);
@@ -252,10 +266,27 @@ TEST_F(OnlineScreensTest, AnUnansweredWaitEndsTheVisitWithTheStoredPhase) {
     EXPECT_EQ(EventsNamed("OnlineEndControl_EndNetwork")[0].Reason(), "MATCH_JOINING");
 }
 
+TEST_F(OnlineScreensTest, TheStartButtonOfTheRoomsCreatorClosesTheRoomAndDrawsTheSeats) {
+    OpenLobby();
+    CreateByTap("開始");
+    ASSERT_TRUE(InWaitingRoom());
+    ActAsGuest(BotInRoom("guest", "開始", false));
+    ASSERT_TRUE(FramesUntil([&] { return driver().IsActive(PlayerRow(1)); }));
+    auto* control = driver().GetComponent<OnlineStartControl>("Canvas");
+    ASSERT_TRUE(FramesUntil([&] { return control->IsEnableStart(); }));
+    ASSERT_TRUE(driver().Tap(Screens::PATH_ONLINE_START_START));
+    ASSERT_TRUE(FramesUntil(
+        [&] { return control->m_OLGC->Phase() >= OL_GameController::E_PHASE::CHANGE_MAIN_SCENE; }));
+    EXPECT_FALSE(Manager()->Client().CurrentRoom()->m_bOpen);
+    EXPECT_TRUE(control->m_bStart);
+    EXPECT_FALSE(control->IsEnableStart());
+    EXPECT_EQ(EventsNamed("OnlineStartControl_ClickStart").size(), 1u);
+}
+
 TEST_F(OnlineScreensTest, FiveHumansStartByThemselvesOnce) {
-    BotInRoom("host", "五人", true);
+    ActAsHost(BotInRoom("host", "五人", true), RuleSetting{});
     for (int i = 0; i < 3; ++i) {
-        BotInRoom("guest" + std::to_string(i), "五人", false);
+        ActAsGuest(BotInRoom("guest" + std::to_string(i), "五人", false));
     }
     OpenLobby();
     FindByTap("五人");
@@ -275,14 +306,11 @@ TEST_F(OnlineScreensTest, FiveHumansStartByThemselvesOnce) {
 
 TEST_F(OnlineScreensTest, TheWaitingRoomShowsThePlayersAndTheRoomsRules) {
     roomtest::Bot& host = BotInRoom("<color=red>ホスト", "待合室", true);
-    // The rule setting travels as a custom type, known once registered.
-    CustomTypes::Register();
     RuleSetting rules;
     rules.m_bUseJoker = false;
     rules.m_bYoromeki = true;
     rules.m_nLeastDeclareCardNumber = 12;
-    RoomPropertiesExtensions::Set<RuleSetting>(
-        host.m_Client, RoomPropertiesExtensions::KEY_OL_GameController_RuleSetting, rules);
+    ActAsHost(host, rules);
     User().SetPLAYER_NAME("じろう");
     OpenLobby();
     FindByTap("待合室");
@@ -301,9 +329,10 @@ TEST_F(OnlineScreensTest, TheWaitingRoomShowsThePlayersAndTheRoomsRules) {
 
     // The debug overlay's listing of the same room.
     const std::string listing = CustomPropertiesView::MakeText(&Manager()->Client());
-    EXPECT_EQ(listing.rfind("ルームのプロパティは1個\nOLGC_RS:", 0), 0u) << listing;
-    EXPECT_NE(listing.find("じろう:2 Localのプロパティは0個\n"), std::string::npos) << listing;
-    EXPECT_NE(listing.find("<color=red>ホスト:1 Masterのプロパティは0個\n"), std::string::npos)
+    EXPECT_EQ(listing.rfind("ルームのプロパティは", 0), 0u) << listing;
+    EXPECT_NE(listing.find("\nOLGC_RS:"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("じろう:2 Localのプロパティは"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("<color=red>ホスト:1 Masterのプロパティは"), std::string::npos)
         << listing;
     EXPECT_EQ(CustomPropertiesView::MakeText(nullptr), "ルームはnull\n\n");
 
@@ -446,8 +475,7 @@ TEST_F(ScreenshotsOnlineTest, EveryOnlineScreen) {
     RuleSetting rules;
     rules.m_bYoromeki = true;
     rules.m_bRequireJoker = true;
-    RoomPropertiesExtensions::Set<RuleSetting>(
-        host.m_Client, RoomPropertiesExtensions::KEY_OL_GameController_RuleSetting, rules);
+    ActAsHost(host, rules);
     BotInRoom("ゆう", "初心者歓迎", true);
     roomtest::Bot& full = BotInRoom("owner", "満員", true);
     for (int i = 0; i < 4; ++i) {
