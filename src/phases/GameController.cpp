@@ -9,11 +9,11 @@
 #include "phases/OL_GameController.h"
 #include "phases/OL_Player.h"
 #include "phases/OnlineSync.h"
-#include "platform/room/RoomClient.h"
 #include "phases/Records.h"
 #include "platform/core/Log.h"
 #include "platform/core/Utf16.h"
 #include "platform/engine/Engine.h"
+#include "platform/room/RoomClient.h"
 #include "table/UI_TutorialMessage.h"
 #include "table/UIs.h"
 
@@ -107,7 +107,8 @@ std::string GameController::GetPlayerName(Player::E_PLAYER ePlayer) const {
     }
     for (const VariableManager::PlayerName& entry : vm.m_listOnlinePlayerName) {
         if (entry.m_ePlayer == ePlayer) {
-            return PadName(entry.m_strName);
+            // Another device chose this name: its tags must not restyle the table's labels.
+            return PadName(StringUtility::EscapeTags(entry.m_strName));
         }
     }
     return ComputerName(ePlayer);

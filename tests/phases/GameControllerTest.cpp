@@ -62,10 +62,13 @@ TEST_F(GameControllerTest, SeatNamesArePaddedWithIdeographicSpaces) {
 TEST_F(GameControllerTest, AfterALostConnectionTheOnlineNamesAreShown) {
     VariableManager& vm = VariableManager::instance();
     vm.m_eDisconnectStatus = VariableManager::E_DISCONNECT_STATUS::CLIENT_DISCONNECT;
-    vm.m_listOnlinePlayerName = {{P1, "ab", false}, {P2, "me", true}, {P3, "", false}};
+    vm.m_listOnlinePlayerName = {
+        {P1, "ab", false}, {P2, "me", true}, {P3, "", false}, {P4, "<b>x", false}};
     EXPECT_EQ(m_Phase.GetPlayerName(P1), "ab\u3000\u3000\u3000\u3000");
     EXPECT_EQ(m_Phase.GetPlayerName(P3), "\u3000\u3000\u3000\u3000\u3000\u3000");
-    EXPECT_EQ(m_Phase.GetPlayerName(P4), "ＣＯＭ５\u3000\u3000");  // no entry for the seat
+    // Another device's name is shown as typed, never read as markup.
+    EXPECT_EQ(m_Phase.GetPlayerName(P4), "\uFF1Cb>x\u3000\u3000");
+    EXPECT_EQ(m_Phase.GetPlayerName(DEALER), "ＣＯＭ１\u3000\u3000");  // no entry for the seat
     User().SetPLAYER_NAME("own");
     EXPECT_EQ(m_Phase.GetPlayerName(P2), "own\u3000\u3000\u3000");
 }
