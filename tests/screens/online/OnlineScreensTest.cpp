@@ -210,7 +210,8 @@ TEST_F(OnlineScreensTest, RefusedRequestsShowTheirTextAndStayInTheLobby) {
     for (int i = 0; i < 4; ++i) {
         BotInRoom("guest" + std::to_string(i), "満員", false);
     }
-    ASSERT_EQ(owner.m_Client.CurrentRoom()->m_Players.size(), 5u);
+    // The owner hears of the last join a moment after the joiner is in.
+    ASSERT_TRUE(FramesUntil([&] { return owner.m_Client.CurrentRoom()->m_Players.size() == 5u; }));
     BotInRoom("other", "既存", true);
     OpenLobby();
 
@@ -277,7 +278,8 @@ TEST_F(OnlineScreensTest, TheStartButtonOfTheRoomsCreatorClosesTheRoomAndDrawsTh
     ASSERT_TRUE(driver().Tap(Screens::PATH_ONLINE_START_START));
     ASSERT_TRUE(FramesUntil(
         [&] { return control->m_OLGC->Phase() >= OL_GameController::E_PHASE::CHANGE_MAIN_SCENE; }));
-    EXPECT_FALSE(Manager()->Client().CurrentRoom()->m_bOpen);
+    // The controller's own phase is at once; the closed flag comes back from the server.
+    EXPECT_TRUE(FramesUntil([&] { return !Manager()->Client().CurrentRoom()->m_bOpen; }));
     EXPECT_TRUE(control->m_bStart);
     EXPECT_FALSE(control->IsEnableStart());
     EXPECT_EQ(EventsNamed("OnlineStartControl_ClickStart").size(), 1u);
