@@ -166,9 +166,11 @@ struct Bot {
     Recorder m_Rec;
 };
 
-// Dispatches every bot until the condition holds or the deadline passes.
+// Dispatches every bot until the condition holds or the deadline passes. The deadline only
+// bounds a failure: on a loaded machine (the sanitizer build on two cores beside the
+// multi-process tests) a few seconds are not enough for what normally takes milliseconds.
 inline bool PumpUntil(const std::vector<Bot*>& bots, const std::function<bool()>& done,
-                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+                      std::chrono::milliseconds limit = std::chrono::milliseconds(30000)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (true) {
         for (Bot* b : bots) {
