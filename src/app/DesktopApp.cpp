@@ -1,11 +1,14 @@
 #include "app/DesktopApp.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "app/DemoScene.h"
+#include "app/ExitStatus.h"
 #include "app/WindowSize.h"
 #include "framework/sound/SoundSynth.h"
 #include "phases/PhaseBuilder.h"
+#include "platform/core/InstanceLock.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -61,18 +64,57 @@ DesktopApp::~DesktopApp() {
     // The platform goes before the engine it is plugged into.
     m_pSdl.reset();
     m_pEngine.reset();
+    if (m_pInstanceLock) {
+        // The store's last writes end before the lock lets another copy in.
+        platform::Preferences::SetCurrent(nullptr);
+        m_pInstanceLock.reset();
+    }
+}
+
+void DesktopApp::InstallStore() {
+    std::shared_ptr<platform::InstanceLock> lock = m_pInstanceLock;
+    platform::SqlitePreferencesStore::Options options;
+    // Without the lock (its folder is read-only) the store is read and kept in memory; it is
+    // written once a later save gets the lock.
+    options.writePermit = [lock](std::string& reason) {
+        if (lock->TryAgain()) {
+            return true;
+        }
+        reason = "the single-instance lock " + lock->Path().string() +
+                 " cannot be taken: " + lock->Reason();
+        return false;
+    };
+    platform::Preferences::SetCurrent(platform::SqlitePreferencesStore::Open(
+        platform::SqlitePreferencesStore::DefaultPath(), std::move(options)));
 }
 
 std::unique_ptr<DesktopApp> DesktopApp::Open(const DesktopAppOptions& options) {
+    int exitStatus = ExitStatus::OK;
+    return Open(options, exitStatus);
+}
+
+std::unique_ptr<DesktopApp> DesktopApp::Open(const DesktopAppOptions& options, int& exitStatus) {
+    exitStatus = ExitStatus::FAILURE;
     // The window build keeps the console quiet; the log file has every line.
     platform::Log::SetStderrEnabled(options.headless);
     platform::Log::OpenFile(platform::Log::DefaultFilePath());
-    if (auto store = platform::SqlitePreferencesStore::Open(
-            platform::SqlitePreferencesStore::DefaultPath())) {
-        platform::Preferences::SetCurrent(std::move(store));
+    // A desktop game runs once per user: a second copy would undo the first one's counts.
+    auto lock = std::make_shared<platform::InstanceLock>(
+        platform::InstanceLock::Acquire(platform::InstanceLock::DefaultPath()));
+    if (lock->state() == platform::InstanceLock::State::HeldByOther) {
+        const std::string line = "another copy of the game is running (" + lock->Reason() +
+                                 "); this one ends without touching the saved data";
+        if (!options.headless) {
+            std::fprintf(stderr, "napoleon: %s\n", line.c_str());
+        }
+        platform::Log::Error(line);
+        exitStatus = ExitStatus::ANOTHER_COPY_RUNNING;
+        return nullptr;
     }
-    ServiceSettings::Install(ServiceSettings::Load(ServiceSettings::DefaultFilePath()));
     std::unique_ptr<DesktopApp> app(new DesktopApp(options));
+    app->m_pInstanceLock = std::move(lock);
+    app->InstallStore();
+    ServiceSettings::Install(ServiceSettings::Load(ServiceSettings::DefaultFilePath()));
     app->m_pAnalytics =
         std::make_unique<platform::JsonAnalyticsSink>(platform::JsonAnalyticsSink::DefaultFile());
     app->m_pAnalytics->Install();
@@ -124,7 +166,7 @@ int DesktopApp::RunHeadless() {
     if (!m_options.screenshotPath.empty()) {
         if (!saved) {
             platform::Log::Error("スクリーンショットを保存できない: " + m_options.screenshotPath);
-            return 1;
+            return ExitStatus::FAILURE;
         }
         platform::Log::Info("screenshot: " + m_options.screenshotPath);
     }
@@ -132,6 +174,7 @@ int DesktopApp::RunHeadless() {
 }
 
 int RunDesktopApp(const DesktopAppOptions& options) {
-    std::unique_ptr<DesktopApp> app = DesktopApp::Open(options);
-    return app ? app->Run() : 1;
+    int exitStatus = ExitStatus::FAILURE;
+    std::unique_ptr<DesktopApp> app = DesktopApp::Open(options, exitStatus);
+    return app ? app->Run() : exitStatus;
 }

@@ -6,6 +6,7 @@
 
 namespace platform {
 class Engine;
+class InstanceLock;
 class JsonAnalyticsSink;
 namespace sdl {
 class SdlPlatform;
@@ -32,8 +33,11 @@ struct DesktopAppOptions {
 class DesktopApp {
 public:
     // Everything up to the first scene (which is loaded); none (after logging why) when SDL or
-    // the fonts cannot be set up.
+    // the fonts cannot be set up, or when another copy of the game holds the saved data.
     static std::unique_ptr<DesktopApp> Open(const DesktopAppOptions& options);
+    // The same; when it gives none, exitStatus says why (ExitStatus::ANOTHER_COPY_RUNNING or
+    // FAILURE).
+    static std::unique_ptr<DesktopApp> Open(const DesktopAppOptions& options, int& exitStatus);
     ~DesktopApp();
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
@@ -48,7 +52,12 @@ private:
     explicit DesktopApp(const DesktopAppOptions& options);
     int RunHeadless();
 
+    // Opens the user's store, written only while this copy holds the single-instance lock.
+    void InstallStore();
+
     DesktopAppOptions m_options;
+    // Shared with the store, which asks it before writing a file it could not write so far.
+    std::shared_ptr<platform::InstanceLock> m_pInstanceLock;
     std::unique_ptr<platform::JsonAnalyticsSink> m_pAnalytics;
     std::unique_ptr<platform::Engine> m_pEngine;
     std::unique_ptr<platform::sdl::SdlPlatform> m_pSdl;

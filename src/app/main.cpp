@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/DesktopApp.h"
+#include "app/ExitStatus.h"
 #include "app/WindowSize.h"
 #include "app/autoplay/AutoplayOptions.h"
 #include "app/autoplay/AutoplaySession.h"
@@ -15,6 +16,11 @@
 #include "rules/NapoleonRule.h"
 
 namespace {
+
+const char* const kExitStatuses =
+    "exit status: 0 done; 1 something failed (see the log); 2 a refused command line;\n"
+    "  3 another copy of the game is running for this user (this one ends without touching\n"
+    "  the saved data; autoplay, which keeps its statistics in memory, may run beside it)\n";
 
 // The off-screen frame with screen capture, for autoplay's pictures of the table.
 std::shared_ptr<void> InstallOffscreenDrawing(platform::Engine& engine) {
@@ -55,7 +61,7 @@ int main(int argc, char** argv) {
         const std::optional<AutoplayOptions> autoplay = AutoplayOptions::Parse(args, error);
         if (!autoplay) {
             std::fprintf(stderr, "napoleon: %s\n%s", error.c_str(), AutoplayOptions::Usage());
-            return 2;
+            return ExitStatus::USAGE;
         }
         // The effects the table plays, as the game has them; autoplay never plays a tune.
         SoundSynth::RegisterEffects();
@@ -87,7 +93,7 @@ int main(int argc, char** argv) {
             options.sizeGiven = true;
         } else if (arg == "--window") {
             if (!ParseWindowOption(i + 1 < argc ? argv[++i] : nullptr, options)) {
-                return 2;
+                return ExitStatus::USAGE;
             }
             windowGiven = true;
         } else {
@@ -95,14 +101,15 @@ int main(int argc, char** argv) {
             std::FILE* out = help ? stdout : stderr;
             std::fprintf(out,
                          "usage: napoleon [--rules] [--window WxH] [--size WxH] [--scene NAME] "
-                         "[--debug-properties] [--headless [--screenshot FILE] [--frames N]]\n%s",
-                         AutoplayOptions::Usage());
-            return help ? 0 : 2;
+                         "[--debug-properties] [--headless [--screenshot FILE] [--frames N]]\n%s"
+                         "%s",
+                         AutoplayOptions::Usage(), kExitStatuses);
+            return help ? ExitStatus::OK : ExitStatus::USAGE;
         }
     }
     if (options.headless && windowGiven) {
         std::fprintf(stderr, "napoleon: --window sizes the window; headless frames take --size\n");
-        return 2;
+        return ExitStatus::USAGE;
     }
     return RunDesktopApp(options);
 }

@@ -27,11 +27,10 @@ void LoadCounter(ChangeData<int32_t>& counter, SD_GameLog::E_KEY eKey) {
     counter.UnChange();
 }
 
-void SaveCounter(ChangeData<int32_t>& counter, SD_GameLog::E_KEY eKey, bool force) {
+void SaveCounter(const ChangeData<int32_t>& counter, SD_GameLog::E_KEY eKey, bool force) {
     if (force || counter.IsChanged()) {
         SaveUtility::SetInt(SD_GameLog::Key(eKey), counter.Value());
     }
-    counter.UnChange();
 }
 
 }  // namespace
@@ -55,13 +54,20 @@ void SD_GameLog::RoleRecord::Load() {
 }
 
 void SD_GameLog::RoleRecord::Save(bool force) {
+    SaveUtility::Batch batch;
+    Write(force);
+    if (batch.Commit()) {
+        m_bChanged = false;
+    }
+}
+
+void SD_GameLog::RoleRecord::Write(bool force) const {
     if (force || m_bChanged) {
         SaveUtility::SetInt(Key(E_KEY::BE_COUNT), m_nBeCount);
         SaveUtility::SetInt(Key(E_KEY::WIN_COUNT), m_nWinCount);
         SaveUtility::SetInt(Key(E_KEY::PERFECT_WIN_COUNT), m_nPerfectWinCount);
         SaveUtility::SetInt(Key(E_KEY::TOTAL_POINT), m_nTotalPoint);
     }
-    m_bChanged = false;
 }
 
 void SD_GameLog::RoleRecord::SetBE_COUNT(int32_t value) {
@@ -104,11 +110,18 @@ void SD_GameLog::DeclareRecord::Load() {
 }
 
 void SD_GameLog::DeclareRecord::Save(bool force) {
+    SaveUtility::Batch batch;
+    Write(force);
+    if (batch.Commit()) {
+        m_bChanged = false;
+    }
+}
+
+void SD_GameLog::DeclareRecord::Write(bool force) const {
     if (force || m_bChanged) {
         SaveUtility::SetInt(Key(E_KEY::DECLARE_COUNT), m_nDeclareCount);
         SaveUtility::SetInt(Key(E_KEY::TOTAL_POINT), m_nTotalPoint);
     }
-    m_bChanged = false;
 }
 
 void SD_GameLog::DeclareRecord::SetDECLARE_COUNT(int32_t value) {
@@ -170,18 +183,32 @@ void SD_GameLog::Save(bool force) {
     if (!force && !HasChanges()) {
         return;
     }
-    // The statistics of one match go to disk together or not at all.
+    // The statistics of one match go to disk together or not at all; the change marks stay
+    // until they have, so a save that failed is written again by the next one.
     SaveUtility::Batch batch;
     SaveCounter(m_PlayCount, E_KEY::PLAY_COUNT, force);
     SaveCounter(m_DoYoromekiCount, E_KEY::DO_YOROMEKI, force);
     SaveCounter(m_BeDoneYoromekiCount, E_KEY::BE_DONE_YOROMEKI, force);
     SaveCounter(m_DoRequireJokerCount, E_KEY::DO_REQUIRE_JOKER, force);
     SaveCounter(m_BeDoneRequireJokerCount, E_KEY::BE_DONE_REQUIRE_JOKER, force);
+    for (const RoleRecord& record : m_RoleRecords) {
+        record.Write(force);
+    }
+    for (const DeclareRecord& record : m_DeclareRecords) {
+        record.Write(force);
+    }
+    if (!batch.Commit()) {
+        return;
+    }
+    for (ChangeData<int32_t>* counter : {&m_PlayCount, &m_DoYoromekiCount, &m_BeDoneYoromekiCount,
+                                         &m_DoRequireJokerCount, &m_BeDoneRequireJokerCount}) {
+        counter->UnChange();
+    }
     for (RoleRecord& record : m_RoleRecords) {
-        record.Save(force);
+        record.m_bChanged = false;
     }
     for (DeclareRecord& record : m_DeclareRecords) {
-        record.Save(force);
+        record.m_bChanged = false;
     }
 }
 

@@ -54,7 +54,10 @@ public:
 
         std::string Key(E_KEY eKey) const;
         void Load();
+        // Writes the fields when forced or changed; the flag is cleared once they are stored.
         void Save(bool force);
+        // The writes of Save, without touching the flag.
+        void Write(bool force) const;
 
         int32_t BE_COUNT() const { return m_nBeCount; }
         void SetBE_COUNT(int32_t value);
@@ -91,7 +94,10 @@ public:
 
         std::string Key(E_KEY eKey) const;
         void Load();
+        // Writes the fields when forced or changed; the flag is cleared once they are stored.
         void Save(bool force);
+        // The writes of Save, without touching the flag.
+        void Write(bool force) const;
 
         int32_t DECLARE_COUNT() const { return m_nDeclareCount; }
         void SetDECLARE_COUNT(int32_t value);

@@ -25,7 +25,10 @@ void SD_Online::Save(bool force) {
     SaveUtility::SetInt(Key(E_KEY::ONLINE_PHASE), static_cast<int32_t>(m_eOnlinePhase));
     SaveUtility::SetString(Key(E_KEY::FIND_ROOM_NAME), m_strFindRoomName);
     SaveUtility::SetString(Key(E_KEY::CREATE_ROOM_NAME), m_strCreateRoomName);
-    m_bChanged = false;
+    // Still changed when the writes did not reach the disk: the next save writes them again.
+    if (batch.Commit()) {
+        m_bChanged = false;
+    }
 }
 
 void SD_Online::SetONLINE(bool value) {

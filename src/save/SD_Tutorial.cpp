@@ -39,7 +39,10 @@ void SD_Tutorial::Save(bool force) {
     for (int32_t i = 0; i < COURSE_NUM; ++i) {
         SaveUtility::SetBool(Key(Course(i)), m_arbCleared[static_cast<size_t>(i)]);
     }
-    m_bChanged = false;
+    // Still changed when the writes did not reach the disk: the next save writes them again.
+    if (batch.Commit()) {
+        m_bChanged = false;
+    }
 }
 
 bool SD_Tutorial::IsCleared(VariableManager::E_TUTORIAL_MODE eKey) const {

@@ -76,7 +76,10 @@ void SD_User::Save(bool force) {
     SaveUtility::SetInt(Key(E_KEY::STRENGTH_OF_FRONT_JACK), m_nStrengthOfFrontJack);
     SaveUtility::SetInt(Key(E_KEY::STRENGTH_OF_BACK_JACK), m_nStrengthOfBackJack);
     SaveUtility::SetInt(Key(E_KEY::STRENGTH_OF_SAME_2), m_nStrengthOfSame2);
-    m_bChanged = false;
+    // Still changed when the writes did not reach the disk: the next save writes them again.
+    if (batch.Commit()) {
+        m_bChanged = false;
+    }
 }
 
 void SD_User::SetPLAYER_NAME(const std::string& value) {

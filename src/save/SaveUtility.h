@@ -41,6 +41,10 @@ public:
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
+        // Ends the batch now; false when its writes did not reach the disk (the store keeps
+        // them and writes them again at its next save).
+        bool Commit() { return m_Batch.Commit(); }
+
     private:
         // Declared first: the store outlives the batch even if another one is installed.
         std::shared_ptr<platform::PreferencesStore> m_pStore;

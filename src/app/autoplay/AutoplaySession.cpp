@@ -66,14 +66,15 @@ private:
     std::atomic<int> m_nErrors{0};
 };
 
-// The user's saved records when there are any, read once; the run then goes on in memory.
+// The user's saved records when there are any, read once; the run then goes on in memory. The
+// file is only read, so autoplay needs no single-instance lock and runs beside the game.
 void LoadUserRecords() {
     const std::filesystem::path path = platform::SqlitePreferencesStore::DefaultPath();
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
-        if (auto store = platform::SqlitePreferencesStore::Open(path)) {
-            platform::Preferences::SetCurrent(std::move(store));
-        }
+        platform::SqlitePreferencesStore::Options options;
+        options.readOnly = true;
+        platform::Preferences::SetCurrent(platform::SqlitePreferencesStore::Open(path, options));
     }
     SaveDataManager::instance();
     platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferencesStore>());

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <type_traits>
+#include <variant>
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -19,10 +21,6 @@ constexpr int kBusyTimeoutMs = 2000;
 const char* const kCreateTable =
     "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value) "
     "WITHOUT ROWID";
-
-std::string DbError(sqlite3* db) {
-    return db != nullptr ? sqlite3_errmsg(db) : "out of memory";
-}
 
 // "20261222T224100Z": the moment a broken file was set aside, readable in a directory listing.
 std::string TimeStamp() {
@@ -38,9 +36,63 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::s
     return std::filesystem::path(path.string() + suffix);
 }
 
-bool IsBusy(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+// Damaged or foreign content: the only reasons to set a file aside. A busy, write-protected or
+// full file is a good file that cannot be used right now.
+bool IsFileFault(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:  // a table of another layout
+            return true;
+        default:
+            return false;
+    }
+}
+
+// "file:" URI of a path, every byte that is not plainly safe percent-encoded.
+std::string FileUri(const std::filesystem::path& path) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path.string()) {
+        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '_' || c == '-' ||
+                          c == '~';
+        if (safe) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    return uri;
+}
+
+bool NonEmptyFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return !ec && size > 0;
+}
+
+int BindKey(sqlite3_stmt* stmt, const std::string& key) {
+    return sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
+int BindValue(sqlite3_stmt* stmt, const MemoryPreferencesStore::Value& value) {
+    return std::visit(
+        [stmt](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int32_t>) {
+                return sqlite3_bind_int(stmt, 2, v);
+            } else if constexpr (std::is_same_v<T, float>) {
+                return sqlite3_bind_double(stmt, 2, v);
+            } else {
+                return sqlite3_bind_text(stmt, 2, v.data(), static_cast<int>(v.size()),
+                                         SQLITE_TRANSIENT);
+            }
+        },
+        value);
 }
 
 }  // namespace
@@ -56,37 +108,68 @@ std::filesystem::path SqlitePreferencesStore::DefaultPath() {
     return Paths::DataDir() / "preferences.db";
 }
 
-SqlitePreferencesStore::SqlitePreferencesStore(std::filesystem::path path)
-    : m_Path(std::move(path)) {}
+SqlitePreferencesStore::SqlitePreferencesStore(std::filesystem::path path, Options options)
+    : m_Path(std::move(path)), m_Options(std::move(options)) {}
 
 SqlitePreferencesStore::~SqlitePreferencesStore() {
-    if (m_pDb && m_nBatchDepth > 0) {
-        Exec("COMMIT", "commit at close");
+    // A batch still open, or writes that an earlier save could not store: one last try.
+    if (HasUnsavedChanges()) {
+        SaveUnsaved();
     }
     Close();
 }
 
 std::unique_ptr<SqlitePreferencesStore> SqlitePreferencesStore::Open(
     const std::filesystem::path& path) {
-    std::unique_ptr<SqlitePreferencesStore> store(new SqlitePreferencesStore(path));
+    return Open(path, Options{});
+}
+
+std::unique_ptr<SqlitePreferencesStore> SqlitePreferencesStore::Open(
+    const std::filesystem::path& path, Options options) {
+    std::unique_ptr<SqlitePreferencesStore> store(
+        new SqlitePreferencesStore(path, std::move(options)));
+    Failure failure;
+    if (store->m_Options.readOnly) {
+        if (store->TryLoadReadOnly(failure)) {
+            Log::Info("preferences store " + path.string() + " read with " +
+                      std::to_string(store->m_Cache.Values().size()) + " keys");
+            return store;
+        }
+        Log::Error("preferences store " + path.string() + " cannot be read (" + failure.reason +
+                   "); settings are kept in memory only");
+        return store;
+    }
     std::error_code ec;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ec);
     }
-    std::string error;
-    bool fileAtFault = false;
-    if (store->TryOpen(error, fileAtFault)) {
+    const bool mayWrite = store->MayWrite(failure.reason);
+    if (mayWrite && store->TryOpenWritable(true, failure)) {
         return store;
     }
-    if (fileAtFault) {
-        store->MoveAside(error);
-        if (store->TryOpen(error, fileAtFault)) {
+    std::string whyNotWritable = failure.reason;
+    if (!failure.fileAtFault && std::filesystem::exists(path, ec)) {
+        if (store->TryLoadReadOnly(failure)) {
+            store->m_bFailureReported = true;
+            Log::Error("preferences store " + path.string() +
+                       " is read-only; this session's changes are not saved (" + whyNotWritable +
+                       ")");
             return store;
         }
     }
-    Log::Error("preferences store " + path.string() + " cannot be used (" + error +
+    if (mayWrite && failure.fileAtFault) {
+        store->MoveAside(failure.reason);
+        if (store->TryOpenWritable(true, failure)) {
+            return store;
+        }
+    }
+    Log::Error("preferences store " + path.string() + " cannot be used (" + failure.reason +
                "); settings are kept in memory only");
     return store;
+}
+
+bool SqlitePreferencesStore::MayWrite(std::string& reason) const {
+    return !m_Options.writePermit || m_Options.writePermit(reason);
 }
 
 void SqlitePreferencesStore::Close() {
@@ -97,97 +180,163 @@ void SqlitePreferencesStore::Close() {
     m_pDb.reset();
 }
 
-bool SqlitePreferencesStore::TryOpen(std::string& error, bool& fileAtFault) {
-    Close();
-    m_Cache.DeleteAll();
-    fileAtFault = false;
-    bool ok = Connect(error, fileAtFault) && QueryOne("PRAGMA journal_mode=WAL", "wal", error) &&
-              QueryOne("PRAGMA quick_check", "ok", error) && PrepareTable(error) && LoadAll(error);
-    if (!ok) {
-        if (m_pDb) {
-            // A file that is merely busy in another process is no reason to set it aside.
-            fileAtFault = !IsBusy(sqlite3_extended_errcode(m_pDb.get()));
-        }
-        Close();
-        m_Cache.DeleteAll();
-        return false;
-    }
-    Log::Info("preferences store " + m_Path.string() + " opened with " +
-              std::to_string(m_Cache.Values().size()) + " keys");
-    return true;
+SqlitePreferencesStore::Failure SqlitePreferencesStore::FailureOf(int rc) const {
+    Failure failure;
+    failure.reason = m_pDb ? sqlite3_errmsg(m_pDb.get()) : sqlite3_errstr(rc);
+    failure.fileAtFault = IsFileFault(rc);
+    return failure;
 }
 
-bool SqlitePreferencesStore::Connect(std::string& error, bool& fileAtFault) {
+bool SqlitePreferencesStore::TryOpenWritable(bool load, Failure& failure) {
+    Close();
     sqlite3* raw = nullptr;
     int rc =
         sqlite3_open_v2(m_Path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    DbPtr db(raw);
+    m_pDb.reset(raw);
     if (rc != SQLITE_OK) {
-        error = DbError(db.get());
-        fileAtFault = !IsBusy(rc);
+        failure = FailureOf(rc);
+        failure.fileAtFault = false;  // nothing was read yet
+        Close();
         return false;
     }
-    if (sqlite3_db_readonly(db.get(), "main") == 1) {
-        // Write-protected: a good file we may not change, never one to set aside.
-        error = "the file is read-only";
+    if (sqlite3_db_readonly(m_pDb.get(), "main") == 1) {
+        failure = {"the file is write-protected", false};
+        Close();
         return false;
     }
-    sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-    m_pDb = std::move(db);
+    sqlite3_extended_result_codes(m_pDb.get(), 1);
+    sqlite3_busy_timeout(m_pDb.get(), kBusyTimeoutMs);
+    // synchronous=NORMAL: a commit survives a crash of the process at once and a power loss
+    // after the next checkpoint, which Flush forces.
+    // A file that cannot switch to the log (its folder is read-only) is good, only not
+    // writable here; damaged pages are the file's fault.
+    bool ok = QueryOne("PRAGMA journal_mode=WAL", "wal", false, failure) &&
+              QueryOne("PRAGMA quick_check", "ok", true, failure) &&
+              Exec("PRAGMA synchronous=NORMAL", failure) && PrepareTable(failure);
+    if (ok && load) {
+        m_Cache.DeleteAll();
+        ok = LoadAll(failure);
+    }
+    if (!ok) {
+        Close();
+        if (load) {
+            m_Cache.DeleteAll();
+        }
+        return false;
+    }
+    m_eMode = Mode::Writable;
+    if (load) {
+        Log::Info("preferences store " + m_Path.string() + " opened with " +
+                  std::to_string(m_Cache.Values().size()) + " keys");
+    }
+    return true;
+}
+
+bool SqlitePreferencesStore::ConnectReadOnly(bool immutable, Failure& failure) {
+    Close();
+    sqlite3* raw = nullptr;
+    const std::string name = immutable ? FileUri(m_Path) + "?immutable=1" : m_Path.string();
+    int rc = sqlite3_open_v2(name.c_str(), &raw,
+                             SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0), nullptr);
+    m_pDb.reset(raw);
+    if (rc != SQLITE_OK) {
+        failure = FailureOf(rc);
+        Close();
+        return false;
+    }
+    sqlite3_extended_result_codes(m_pDb.get(), 1);
+    sqlite3_busy_timeout(m_pDb.get(), kBusyTimeoutMs);
+    if (!QueryOne("PRAGMA quick_check", "ok", true, failure)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool SqlitePreferencesStore::TryLoadReadOnly(Failure& failure) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(m_Path, ec)) {
+        failure = {"there is no file", false};
+        return false;
+    }
+    // Without a log left beside it the file is whole and is read as it stands ("immutable"):
+    // SQLite then creates no log files, which would get the file's read-only mode and keep it
+    // unwritable after its own mode is restored. A log that is left needs the usual reading.
+    const bool logLeft = NonEmptyFile(WithSuffix(m_Path, "-wal"));
+    if (!ConnectReadOnly(!logLeft, failure)) {
+        return false;
+    }
+    bool found = false;
+    m_Cache.DeleteAll();
+    bool ok = HasTable(found, failure) && (!found || LoadAll(failure));
+    Close();
+    if (!ok) {
+        m_Cache.DeleteAll();
+        return false;
+    }
+    m_eMode = Mode::ReadOnly;
     return true;
 }
 
 bool SqlitePreferencesStore::QueryOne(const char* sql, const std::string& expected,
-                                      std::string& error) {
+                                      bool otherAnswerIsFault, Failure& failure) {
     StmtPtr stmt;
-    if (!Prepare(stmt, sql, error)) {
+    if (!Prepare(stmt, sql, failure)) {
         return false;
     }
     int rc = sqlite3_step(stmt.get());
     if (rc != SQLITE_ROW) {
-        error = DbError(m_pDb.get());
+        failure = FailureOf(rc);
         return false;
     }
     const unsigned char* text = sqlite3_column_text(stmt.get(), 0);
     std::string answer = text != nullptr ? reinterpret_cast<const char*>(text) : "";
     if (answer != expected) {
-        error = std::string(sql) + ": " + answer;
+        failure = {std::string(sql) + ": " + answer, otherAnswerIsFault};
         return false;
     }
     return true;
 }
 
-bool SqlitePreferencesStore::PrepareTable(std::string& error) {
-    // synchronous=NORMAL: a commit survives a crash of the process at once and a power loss
-    // after the next checkpoint, which Flush forces.
-    if (!Exec("PRAGMA synchronous=NORMAL", "set synchronous mode") ||
-        !Exec(kCreateTable, "create table")) {
-        error = DbError(m_pDb.get());
+bool SqlitePreferencesStore::HasTable(bool& found, Failure& failure) {
+    StmtPtr stmt;
+    if (!Prepare(stmt, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'preferences'",
+                 failure)) {
         return false;
     }
-    return Prepare(m_pUpsert,
-                   "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
-                   "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                   error) &&
-           Prepare(m_pDelete, "DELETE FROM preferences WHERE key = ?1", error) &&
-           Prepare(m_pDeleteAll, "DELETE FROM preferences", error);
+    int rc = sqlite3_step(stmt.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        failure = FailureOf(rc);
+        return false;
+    }
+    found = rc == SQLITE_ROW;
+    return true;
 }
 
-bool SqlitePreferencesStore::Prepare(StmtPtr& stmt, const char* sql, std::string& error) {
+bool SqlitePreferencesStore::PrepareTable(Failure& failure) {
+    return Exec(kCreateTable, failure) &&
+           Prepare(m_pUpsert,
+                   "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
+                   "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                   failure) &&
+           Prepare(m_pDelete, "DELETE FROM preferences WHERE key = ?1", failure) &&
+           Prepare(m_pDeleteAll, "DELETE FROM preferences", failure);
+}
+
+bool SqlitePreferencesStore::Prepare(StmtPtr& stmt, const char* sql, Failure& failure) {
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(m_pDb.get(), sql, -1, &raw, nullptr);
     stmt.reset(raw);
     if (rc != SQLITE_OK) {
-        error = DbError(m_pDb.get());
+        failure = FailureOf(rc);
         return false;
     }
     return true;
 }
 
-bool SqlitePreferencesStore::LoadAll(std::string& error) {
+bool SqlitePreferencesStore::LoadAll(Failure& failure) {
     StmtPtr stmt;
-    if (!Prepare(stmt, "SELECT key, value FROM preferences", error)) {
+    if (!Prepare(stmt, "SELECT key, value FROM preferences", failure)) {
         return false;
     }
     int rc;
@@ -223,7 +372,7 @@ bool SqlitePreferencesStore::LoadAll(std::string& error) {
         }
     }
     if (rc != SQLITE_DONE) {
-        error = DbError(m_pDb.get());
+        failure = FailureOf(rc);
         return false;
     }
     return true;
@@ -257,44 +406,26 @@ void SqlitePreferencesStore::MoveAside(const std::string& reason) {
                "); moved aside to " + target.string() + " and started afresh");
 }
 
-bool SqlitePreferencesStore::Exec(const char* sql, const char* what) {
-    char* message = nullptr;
-    int rc = sqlite3_exec(m_pDb.get(), sql, nullptr, nullptr, &message);
+bool SqlitePreferencesStore::Exec(const char* sql, Failure& failure) {
+    int rc = sqlite3_exec(m_pDb.get(), sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        Log::Error(std::string("preferences store: ") + what +
-                   " failed: " + (message != nullptr ? message : DbError(m_pDb.get())));
-        sqlite3_free(message);
+        failure = FailureOf(rc);
         return false;
     }
     return true;
 }
 
-template <typename Bind>
-void SqlitePreferencesStore::Write(sqlite3_stmt* stmt, const char* what, Bind bind) {
-    if (!m_pDb) {
-        return;
-    }
-    int rc = bind(stmt);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(stmt);
+bool SqlitePreferencesStore::Step(sqlite3_stmt* stmt, Failure& failure) {
+    int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) {
+        failure = FailureOf(rc);
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE) {
-        Log::Error(std::string("preferences store: ") + what + " failed: " + DbError(m_pDb.get()));
-        if (m_nBatchDepth > 0) {
-            m_bBatchFailed = true;
-        }
-    }
+    return rc == SQLITE_DONE;
 }
 
-namespace {
-
-int BindKey(sqlite3_stmt* stmt, const std::string& key) {
-    return sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-}
-
-}  // namespace
+// --- reads and writes ----------------------------------------------------------------------
 
 std::optional<int32_t> SqlitePreferencesStore::FindInt(const std::string& key) const {
     return m_Cache.FindInt(key);
@@ -311,49 +442,117 @@ bool SqlitePreferencesStore::HasKey(const std::string& key) const {
 
 void SqlitePreferencesStore::SetInt(const std::string& key, int32_t value) {
     m_Cache.SetInt(key, value);
-    Write(m_pUpsert.get(), "write", [&](sqlite3_stmt* stmt) {
-        int rc = BindKey(stmt, key);
-        return rc == SQLITE_OK ? sqlite3_bind_int(stmt, 2, value) : rc;
-    });
+    MarkUnsaved(key);
 }
 
 void SqlitePreferencesStore::SetFloat(const std::string& key, float value) {
     m_Cache.SetFloat(key, value);
-    Write(m_pUpsert.get(), "write", [&](sqlite3_stmt* stmt) {
-        int rc = BindKey(stmt, key);
-        return rc == SQLITE_OK ? sqlite3_bind_double(stmt, 2, value) : rc;
-    });
+    MarkUnsaved(key);
 }
 
 void SqlitePreferencesStore::SetString(const std::string& key, const std::string& value) {
     m_Cache.SetString(key, value);
-    Write(m_pUpsert.get(), "write", [&](sqlite3_stmt* stmt) {
-        int rc = BindKey(stmt, key);
-        return rc == SQLITE_OK ? sqlite3_bind_text(stmt, 2, value.data(),
-                                                   static_cast<int>(value.size()), SQLITE_TRANSIENT)
-                               : rc;
-    });
+    MarkUnsaved(key);
 }
 
 void SqlitePreferencesStore::DeleteKey(const std::string& key) {
     m_Cache.DeleteKey(key);
-    Write(m_pDelete.get(), "delete", [&](sqlite3_stmt* stmt) { return BindKey(stmt, key); });
+    MarkUnsaved(key);
 }
 
 void SqlitePreferencesStore::DeleteAll() {
     m_Cache.DeleteAll();
-    Write(m_pDeleteAll.get(), "delete all", [](sqlite3_stmt*) { return SQLITE_OK; });
+    m_Unsaved.clear();
+    m_bUnsavedDeleteAll = true;
+    SaveIfOutsideBatch();
+}
+
+void SqlitePreferencesStore::MarkUnsaved(const std::string& key) {
+    m_Unsaved.insert(key);
+    SaveIfOutsideBatch();
+}
+
+void SqlitePreferencesStore::SaveIfOutsideBatch() {
+    if (m_nBatchDepth == 0) {
+        SaveUnsaved();
+    }
+}
+
+bool SqlitePreferencesStore::SaveUnsaved() {
+    if (!HasUnsavedChanges()) {
+        return IsPersistent();
+    }
+    if (m_eMode == Mode::MemoryOnly || m_Options.readOnly) {
+        return false;
+    }
+    if (m_eMode == Mode::ReadOnly) {
+        // Perhaps it can be written by now; the reason it cannot was told once already.
+        std::string reason;
+        Failure failure;
+        if (!MayWrite(reason) || !TryOpenWritable(false, failure)) {
+            return false;
+        }
+    }
+    Failure failure;
+    if (!WriteUnsaved(failure)) {
+        if (!m_bFailureReported) {
+            m_bFailureReported = true;
+            Log::Error("preferences store " + m_Path.string() + ": saving failed (" +
+                       failure.reason +
+                       "); the changes are kept and written again at the next save");
+        }
+        return false;
+    }
+    if (m_bFailureReported) {
+        m_bFailureReported = false;
+        Log::Info("preferences store " + m_Path.string() +
+                  ": the changes kept in memory are saved now");
+    }
+    return true;
+}
+
+bool SqlitePreferencesStore::WriteUnsaved(Failure& failure) {
+    // IMMEDIATE takes the write lock at once, so the commit cannot fail on a lock taken
+    // meanwhile.
+    if (!Exec("BEGIN IMMEDIATE", failure)) {
+        return false;
+    }
+    bool ok = !m_bUnsavedDeleteAll || Step(m_pDeleteAll.get(), failure);
+    for (auto it = m_Unsaved.begin(); ok && it != m_Unsaved.end(); ++it) {
+        ok = WriteKey(*it, failure);
+    }
+    ok = ok && Exec("COMMIT", failure);
+    if (!ok) {
+        // A full disk or an I/O error may already have rolled the transaction back.
+        if (sqlite3_get_autocommit(m_pDb.get()) == 0) {
+            Failure ignored;
+            Exec("ROLLBACK", ignored);
+        }
+        return false;
+    }
+    m_Unsaved.clear();
+    m_bUnsavedDeleteAll = false;
+    return true;
+}
+
+bool SqlitePreferencesStore::WriteKey(const std::string& key, Failure& failure) {
+    const auto& values = m_Cache.Values();
+    const auto found = values.find(key);
+    sqlite3_stmt* stmt = found != values.end() ? m_pUpsert.get() : m_pDelete.get();
+    int rc = BindKey(stmt, key);
+    if (rc == SQLITE_OK && found != values.end()) {
+        rc = BindValue(stmt, found->second);
+    }
+    if (rc != SQLITE_OK) {
+        failure = FailureOf(rc);
+        sqlite3_clear_bindings(stmt);
+        return false;
+    }
+    return Step(stmt, failure);
 }
 
 void SqlitePreferencesStore::BeginBatch() {
-    if (m_nBatchDepth++ > 0 || !m_pDb) {
-        return;
-    }
-    m_bBatchFailed = false;
-    // IMMEDIATE takes the write lock now, so the commit cannot fail on a lock taken meanwhile.
-    if (!Exec("BEGIN IMMEDIATE", "begin batch")) {
-        m_bBatchFailed = true;
-    }
+    ++m_nBatchDepth;
 }
 
 bool SqlitePreferencesStore::EndBatch() {
@@ -361,40 +560,24 @@ bool SqlitePreferencesStore::EndBatch() {
         Log::Error("preferences store: batch ended without being begun");
         return false;
     }
-    if (--m_nBatchDepth > 0 || !m_pDb) {
+    if (--m_nBatchDepth > 0) {
         return true;
     }
-    bool committed = false;
-    if (sqlite3_get_autocommit(m_pDb.get()) != 0) {
-        // BEGIN failed: the writes went out one by one (each still atomic on its own).
-        committed = false;
-    } else if (m_bBatchFailed) {
-        Exec("ROLLBACK", "roll back batch");
-    } else if (Exec("COMMIT", "commit batch")) {
-        committed = true;
-    } else {
-        Exec("ROLLBACK", "roll back batch");
-    }
-    if (!committed) {
-        Log::Error("preferences store: a batch of writes was not stored as a whole");
-    }
-    m_bBatchFailed = false;
+    bool stored = SaveUnsaved();
     if (m_bFlushPending) {
         m_bFlushPending = false;
-        committed = Checkpoint() && committed;
+        stored = IsPersistent() && Checkpoint() && stored;
     }
-    return committed;
+    return stored;
 }
 
 bool SqlitePreferencesStore::Flush() {
-    if (!m_pDb) {
-        return false;
-    }
     if (m_nBatchDepth > 0) {
         m_bFlushPending = true;
         return true;
     }
-    return Checkpoint();
+    const bool stored = SaveUnsaved();
+    return IsPersistent() && Checkpoint() && stored;
 }
 
 bool SqlitePreferencesStore::Checkpoint() {
@@ -403,7 +586,7 @@ bool SqlitePreferencesStore::Checkpoint() {
     int rc = sqlite3_wal_checkpoint_v2(m_pDb.get(), nullptr, SQLITE_CHECKPOINT_FULL, &logFrames,
                                        &copied);
     if (rc != SQLITE_OK) {
-        Log::Error("preferences store: flush failed: " + DbError(m_pDb.get()));
+        Log::Error("preferences store: flush failed: " + std::string(sqlite3_errmsg(m_pDb.get())));
         return false;
     }
     return true;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/store/StoreFaults.h"
 #include "platform/store/StoreTestSupport.h"
 
 namespace {
@@ -170,6 +172,197 @@ TEST_F(SqliteStore, OtherKindsOfRowsWrittenByOthersAreSkipped) {
     EXPECT_EQ(store->GetInt("big", -1), -1);
     EXPECT_FALSE(store->HasKey("blob"));
     EXPECT_FALSE(store->MovedAsidePath().has_value());
+}
+
+size_t CountContaining(const std::vector<std::string>& lines, const std::string& part) {
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
+        return line.find(part) != std::string::npos;
+    }));
+}
+
+// A store of a returning player: what the game keeps, and a key the session will delete.
+void WriteReturningPlayer(const std::filesystem::path& file) {
+    auto store = SqlitePreferencesStore::Open(file);
+    platform::PreferencesBatch batch(*store);
+    store->SetString("SD_User::UUID", "0f0e0d0c-0b0a-4908-8706-050403020100");
+    store->SetInt("SD_GameLog::PLAY_COUNT", 32);
+    store->SetString("SD_User::PLAYER_NAME", "ナポ");
+    store->SetFloat("volume", 0.5f);
+    store->SetInt("gone", 1);
+}
+
+void ExpectReturningPlayer(const SqlitePreferencesStore& store, int32_t playCount) {
+    EXPECT_EQ(store.GetString("SD_User::UUID", ""), "0f0e0d0c-0b0a-4908-8706-050403020100");
+    EXPECT_EQ(store.GetInt("SD_GameLog::PLAY_COUNT", 0), playCount);
+    EXPECT_EQ(store.GetString("SD_User::PLAYER_NAME", ""), "ナポ");
+    EXPECT_EQ(store.GetFloat("volume", 0.0f), 0.5f);
+}
+
+// A file the user may not write, alone or in a folder that is read-only as well (then SQLite
+// cannot even create the log's index beside it): every key loads, the session goes on in
+// memory with one error line, and once the file can be written the next save stores it all.
+class ReadOnlyStore : public SqliteStore, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReadOnlyStore, LoadsEveryKeyKeepsTheSessionAndStoresItOnceWritable) {
+    const bool folderToo = GetParam();
+    WriteReturningPlayer(m_File);
+    const std::string bytes = ReadFile(m_File);
+    std::vector<std::filesystem::path> paths{m_File};
+    if (folderToo) {
+        paths.push_back(m_File.parent_path());
+    }
+    WriteProtection protection(paths);
+    if (!protection.Works()) {
+        GTEST_SKIP() << protection.Reason();
+    }
+    m_Log.Clear();
+    {
+        auto store = SqlitePreferencesStore::Open(m_File);
+        EXPECT_EQ(store->mode(), SqlitePreferencesStore::Mode::ReadOnly);
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_FALSE(store->MovedAsidePath().has_value());
+        ExpectReturningPlayer(*store, 32);
+        EXPECT_EQ(store->Values().size(), 5u);
+        ASSERT_EQ(m_Log.Errors().size(), 1u);
+        EXPECT_NE(m_Log.Errors()[0].find(m_File.string() +
+                                         " is read-only; this session's changes are not saved"),
+                  std::string::npos)
+            << m_Log.Errors()[0];
+
+        // The session plays on: every save fails quietly and keeps its writes.
+        store->SetInt("SD_GameLog::PLAY_COUNT", 33);
+        store->DeleteKey("gone");
+        store->BeginBatch();
+        store->SetInt("SD_GameLog::BE_NAPOLEON::BE_COUNT", 1);
+        store->SetInt("SD_GameLog::BE_NAPOLEON::WIN_COUNT", 1);
+        EXPECT_FALSE(store->EndBatch());
+        EXPECT_FALSE(store->Flush());
+        EXPECT_EQ(store->GetInt("SD_GameLog::PLAY_COUNT", 0), 33);
+        EXPECT_FALSE(store->HasKey("gone"));
+        EXPECT_TRUE(store->HasUnsavedChanges());
+        EXPECT_EQ(m_Log.Errors().size(), 1u);
+        EXPECT_EQ(ReadFile(m_File), bytes);
+
+        protection.Lift();
+        store->BeginBatch();
+        store->SetInt("SD_GameLog::BE_NAPOLEON::TOTAL_POINT", 14);
+        EXPECT_TRUE(store->EndBatch());
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_FALSE(store->HasUnsavedChanges());
+        EXPECT_EQ(CountContaining(m_Log.Infos(), "the changes kept in memory are saved now"), 1u);
+    }
+    auto store = SqlitePreferencesStore::Open(m_File);
+    EXPECT_TRUE(store->IsPersistent());
+    ExpectReturningPlayer(*store, 33);
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_EQ(store->GetInt("SD_GameLog::BE_NAPOLEON::BE_COUNT", 0), 1);
+    EXPECT_EQ(store->GetInt("SD_GameLog::BE_NAPOLEON::WIN_COUNT", 0), 1);
+    EXPECT_EQ(store->GetInt("SD_GameLog::BE_NAPOLEON::TOTAL_POINT", 0), 14);
+    EXPECT_EQ(m_Log.Errors().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileOrFileAndFolder, ReadOnlyStore, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "FileAndFolder" : "File"; });
+
+TEST_F(SqliteStore, AStoreThatMayNotWriteYetLoadsReadOnlyAndAsksAgainAtEverySave) {
+    WriteReturningPlayer(m_File);
+    const std::string bytes = ReadFile(m_File);
+    m_Log.Clear();
+    int asked = 0;
+    bool allowed = false;
+    SqlitePreferencesStore::Options options;
+    options.writePermit = [&](std::string& reason) {
+        ++asked;
+        reason = "the lock is somewhere else";
+        return allowed;
+    };
+    {
+        auto store = SqlitePreferencesStore::Open(m_File, options);
+        EXPECT_EQ(store->mode(), SqlitePreferencesStore::Mode::ReadOnly);
+        ExpectReturningPlayer(*store, 32);
+        EXPECT_EQ(CountContaining(m_Log.Errors(),
+                                  "is read-only; this session's changes are not "
+                                  "saved (the lock is somewhere else)"),
+                  1u);
+        store->SetInt("SD_GameLog::PLAY_COUNT", 33);
+        store->SetInt("SD_GameLog::PLAY_COUNT", 34);
+        EXPECT_EQ(asked, 3);
+        EXPECT_EQ(ReadFile(m_File), bytes);
+        allowed = true;
+        store->SetString("SD_User::PLAYER_NAME", "ナポ");
+        EXPECT_TRUE(store->IsPersistent());
+    }
+    auto store = SqlitePreferencesStore::Open(m_File);
+    ExpectReturningPlayer(*store, 34);
+    EXPECT_EQ(m_Log.Errors().size(), 1u);
+}
+
+// Autoplay takes the user's records and keeps its own statistics in memory.
+TEST_F(SqliteStore, AReadOnlyOpeningNeverWritesAndIsNoError) {
+    WriteReturningPlayer(m_File);
+    const std::string bytes = ReadFile(m_File);
+    m_Log.Clear();
+    SqlitePreferencesStore::Options options;
+    options.readOnly = true;
+    {
+        auto store = SqlitePreferencesStore::Open(m_File, options);
+        EXPECT_EQ(store->mode(), SqlitePreferencesStore::Mode::ReadOnly);
+        ExpectReturningPlayer(*store, 32);
+        store->SetInt("SD_GameLog::PLAY_COUNT", 1000);
+        store->DeleteAll();
+        EXPECT_FALSE(store->Flush());
+    }
+    EXPECT_EQ(ReadFile(m_File), bytes);
+    EXPECT_TRUE(m_Log.Errors().empty());
+}
+
+// A full disk, through SQLite's own file layer: the failed save is rolled back on disk, kept
+// in memory, told once, and stored by the next save that succeeds.
+TEST_F(SqliteStore, AFailedSaveIsKeptToldOnceAndStoredByTheNextSave) {
+    ASSERT_TRUE(platform::StoreFaults::Install());
+    {
+        auto store = SqlitePreferencesStore::Open(m_File);
+        ASSERT_TRUE(store->IsPersistent());
+        store->SetInt("before", 1);
+
+        platform::StoreFaults::FailWrites(1);
+        store->BeginBatch();
+        store->SetInt("role::BE_COUNT", 1);
+        store->SetInt("role::WIN_COUNT", 1);
+        store->DeleteKey("before");
+        EXPECT_FALSE(store->EndBatch());
+        EXPECT_EQ(platform::StoreFaults::PendingFailures(), 0);
+        EXPECT_TRUE(store->HasUnsavedChanges());
+        EXPECT_EQ(store->GetInt("role::BE_COUNT", 0), 1);
+        ASSERT_EQ(m_Log.Errors().size(), 1u);
+        EXPECT_NE(m_Log.Errors()[0].find("saving failed (database or disk is full); the changes "
+                                         "are kept and written again at the next save"),
+                  std::string::npos)
+            << m_Log.Errors()[0];
+        {
+            // What a crash now would leave: the file without the failed batch.
+            auto other = SqlitePreferencesStore::Open(m_File);
+            EXPECT_EQ(other->GetInt("before", 0), 1);
+            EXPECT_FALSE(other->HasKey("role::BE_COUNT"));
+        }
+
+        platform::StoreFaults::FailWrites(1);
+        store->SetInt("declare::COUNT", 2);  // a second failure in a row says nothing more
+        EXPECT_EQ(m_Log.Errors().size(), 1u);
+
+        store->BeginBatch();
+        store->SetInt("counter", 3);
+        EXPECT_TRUE(store->EndBatch());
+        EXPECT_FALSE(store->HasUnsavedChanges());
+        EXPECT_EQ(CountContaining(m_Log.Infos(), "the changes kept in memory are saved now"), 1u);
+    }
+    auto store = SqlitePreferencesStore::Open(m_File);
+    EXPECT_FALSE(store->HasKey("before"));
+    EXPECT_EQ(store->GetInt("role::BE_COUNT", 0), 1);
+    EXPECT_EQ(store->GetInt("role::WIN_COUNT", 0), 1);
+    EXPECT_EQ(store->GetInt("declare::COUNT", 0), 2);
+    EXPECT_EQ(store->GetInt("counter", 0), 3);
+    EXPECT_EQ(m_Log.Errors().size(), 1u);
 }
 
 }  // namespace
