@@ -6,6 +6,8 @@
 #include "ScreenFixture.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/services/DeviceServices.h"
+#include "platform/store/SqlitePreferencesStore.h"
+#include "platform/store/StoreTestSupport.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextMeasure.h"
@@ -114,6 +116,46 @@ TEST_F(TextScreensTest, StatisticsOfAnEmptyRecord) {
     }
     expected += Tail();
     EXPECT_EQ(TextAt("Canvas/SafeArea/Scroll/Content/Text"), expected);
+}
+
+// A returning player whose saved data may not be written (a write-protected file and folder):
+// the statistics are the stored ones, not an empty record's.
+TEST_F(TextScreensTest, StatisticsOfAStoreThatCannotBeWrittenShowTheStoredFigures) {
+    TempDir dir;
+    const std::filesystem::path file = dir.Path() / "preferences.db";
+    {
+        auto store = platform::SqlitePreferencesStore::Open(file);
+        platform::PreferencesBatch batch(*store);
+        store->SetInt("SaveDataManager::VERSION", 0);
+        store->SetString("SD_User::UUID", "0f0e0d0c-0b0a-4908-8706-050403020100");
+        store->SetInt("SD_GameLog::PLAY_COUNT", 32);
+        store->SetInt("SD_GameLog::BE_NAPOLEON::BE_COUNT", 8);
+        store->SetInt("SD_GameLog::BE_NAPOLEON::WIN_COUNT", 6);
+        store->SetInt("SD_GameLog::BE_NAPOLEON::PERFECT_WIN_COUNT", 1);
+        store->SetInt("SD_GameLog::BE_NAPOLEON::TOTAL_POINT", 104);
+        store->SetInt("SD_GameLog::BE_ALLIED_FORCES::BE_COUNT", 24);
+        store->SetInt("SD_GameLog::BE_ALLIED_FORCES::WIN_COUNT", 10);
+        store->SetInt("SD_GameLog::DECLARE_SPADE::DECLARE_COUNT", 4);
+        store->SetInt("SD_GameLog::DECLARE_SPADE::TOTAL_POINT", 54);
+    }
+    WriteProtection protection({file, dir.Path()});
+    if (!protection.Works()) {
+        GTEST_SKIP() << protection.Reason();
+    }
+    platform::Preferences::SetCurrent(platform::SqlitePreferencesStore::Open(file));
+    Open("Log");
+    const std::string text = TextAt(kLabel);
+    EXPECT_EQ(text.substr(0, text.find("ナポレオン\n")),
+              "全体\n" + I + "遊んだ回数\u3000：32\n" + I + "完全勝利回数：1\n" + I +
+                  "勝った回数\u3000：16\n" + I + "勝率\u3000\u3000\u3000\u3000：50.00%\n" + I +
+                  "得点平均\u3000\u3000：3.25枚\n\n");
+    EXPECT_NE(text.find(RoleBlock("ナポレオン", "8", "1", "6", "75.00%", "13.00")),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(SuitBlock(0, "4", "13.50")), std::string::npos) << text;
+    EXPECT_EQ(User().UUID(), "0f0e0d0c-0b0a-4908-8706-050403020100");
+    EXPECT_EQ(EventNames(), std::vector<std::string>{});
+    EXPECT_EQ(m_Log.Errors().size(), 1u);
 }
 
 TEST_F(TextScreensTest, StatisticsAfterOneWonMatchAsNapoleon) {

@@ -128,44 +128,51 @@ std::unique_ptr<SqlitePreferencesStore> SqlitePreferencesStore::Open(
     const std::filesystem::path& path, Options options) {
     std::unique_ptr<SqlitePreferencesStore> store(
         new SqlitePreferencesStore(path, std::move(options)));
-    Failure failure;
     if (store->m_Options.readOnly) {
-        if (store->TryLoadReadOnly(failure)) {
-            Log::Info("preferences store " + path.string() + " read with " +
-                      std::to_string(store->m_Cache.Values().size()) + " keys");
-            return store;
-        }
-        Log::Error("preferences store " + path.string() + " cannot be read (" + failure.reason +
-                   "); settings are kept in memory only");
-        return store;
+        store->OpenForReading();
+    } else {
+        store->OpenForWriting();
     }
-    std::error_code ec;
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path(), ec);
-    }
-    const bool mayWrite = store->MayWrite(failure.reason);
-    if (mayWrite && store->TryOpenWritable(true, failure)) {
-        return store;
-    }
-    std::string whyNotWritable = failure.reason;
-    if (!failure.fileAtFault && std::filesystem::exists(path, ec)) {
-        if (store->TryLoadReadOnly(failure)) {
-            store->m_bFailureReported = true;
-            Log::Error("preferences store " + path.string() +
-                       " is read-only; this session's changes are not saved (" + whyNotWritable +
-                       ")");
-            return store;
-        }
-    }
-    if (mayWrite && failure.fileAtFault) {
-        store->MoveAside(failure.reason);
-        if (store->TryOpenWritable(true, failure)) {
-            return store;
-        }
-    }
-    Log::Error("preferences store " + path.string() + " cannot be used (" + failure.reason +
-               "); settings are kept in memory only");
     return store;
+}
+
+void SqlitePreferencesStore::OpenForReading() {
+    Failure failure;
+    if (TryLoadReadOnly(failure)) {
+        Log::Info("preferences store " + m_Path.string() + " read with " +
+                  std::to_string(m_Cache.Values().size()) + " keys");
+        return;
+    }
+    Log::Error("preferences store " + m_Path.string() + " cannot be read (" + failure.reason +
+               "); settings are kept in memory only");
+}
+
+void SqlitePreferencesStore::OpenForWriting() {
+    std::error_code ec;
+    if (m_Path.has_parent_path()) {
+        std::filesystem::create_directories(m_Path.parent_path(), ec);
+    }
+    Failure failure;
+    const bool mayWrite = MayWrite(failure.reason);
+    if (mayWrite && TryOpenWritable(true, failure)) {
+        return;
+    }
+    const std::string whyNotWritable = failure.reason;
+    if (!failure.fileAtFault && std::filesystem::exists(m_Path, ec) && TryLoadReadOnly(failure)) {
+        m_bFailureReported = true;
+        Log::Error("preferences store " + m_Path.string() +
+                   " is read-only; this session's changes are not saved (" + whyNotWritable + ")");
+        return;
+    }
+    // Only a copy that may write the file sets a broken one aside.
+    if (mayWrite && failure.fileAtFault) {
+        MoveAside(failure.reason);
+        if (TryOpenWritable(true, failure)) {
+            return;
+        }
+    }
+    Log::Error("preferences store " + m_Path.string() + " cannot be used (" + failure.reason +
+               "); settings are kept in memory only");
 }
 
 bool SqlitePreferencesStore::MayWrite(std::string& reason) const {

@@ -107,6 +107,10 @@ private:
 
     SqlitePreferencesStore(std::filesystem::path path, Options options);
 
+    void OpenForReading();
+    // Writable if it may and can be; else read-only, or a broken file set aside; else memory.
+    void OpenForWriting();
+
     // Opens the file for writing, checks it and (when load) replaces the copy in memory by it.
     bool TryOpenWritable(bool load, Failure& failure);
     // Loads a file that may not be written; a missing file fails.
