@@ -27,7 +27,7 @@ void LoadCounter(ChangeData<int32_t>& counter, SD_GameLog::E_KEY eKey) {
     counter.UnChange();
 }
 
-void SaveCounter(const ChangeData<int32_t>& counter, SD_GameLog::E_KEY eKey, bool force) {
+void WriteCounter(const ChangeData<int32_t>& counter, SD_GameLog::E_KEY eKey, bool force) {
     if (force || counter.IsChanged()) {
         SaveUtility::SetInt(SD_GameLog::Key(eKey), counter.Value());
     }
@@ -186,20 +186,27 @@ void SD_GameLog::Save(bool force) {
     // The statistics of one match go to disk together or not at all; the change marks stay
     // until they have, so a save that failed is written again by the next one.
     SaveUtility::Batch batch;
-    SaveCounter(m_PlayCount, E_KEY::PLAY_COUNT, force);
-    SaveCounter(m_DoYoromekiCount, E_KEY::DO_YOROMEKI, force);
-    SaveCounter(m_BeDoneYoromekiCount, E_KEY::BE_DONE_YOROMEKI, force);
-    SaveCounter(m_DoRequireJokerCount, E_KEY::DO_REQUIRE_JOKER, force);
-    SaveCounter(m_BeDoneRequireJokerCount, E_KEY::BE_DONE_REQUIRE_JOKER, force);
+    WriteFields(force);
+    if (batch.Commit()) {
+        UnChangeAll();
+    }
+}
+
+void SD_GameLog::WriteFields(bool force) const {
+    WriteCounter(m_PlayCount, E_KEY::PLAY_COUNT, force);
+    WriteCounter(m_DoYoromekiCount, E_KEY::DO_YOROMEKI, force);
+    WriteCounter(m_BeDoneYoromekiCount, E_KEY::BE_DONE_YOROMEKI, force);
+    WriteCounter(m_DoRequireJokerCount, E_KEY::DO_REQUIRE_JOKER, force);
+    WriteCounter(m_BeDoneRequireJokerCount, E_KEY::BE_DONE_REQUIRE_JOKER, force);
     for (const RoleRecord& record : m_RoleRecords) {
         record.Write(force);
     }
     for (const DeclareRecord& record : m_DeclareRecords) {
         record.Write(force);
     }
-    if (!batch.Commit()) {
-        return;
-    }
+}
+
+void SD_GameLog::UnChangeAll() {
     for (ChangeData<int32_t>* counter : {&m_PlayCount, &m_DoYoromekiCount, &m_BeDoneYoromekiCount,
                                          &m_DoRequireJokerCount, &m_BeDoneRequireJokerCount}) {
         counter->UnChange();

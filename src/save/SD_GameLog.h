@@ -142,6 +142,9 @@ public:
 
 private:
     bool HasChanges() const;
+    // The writes of Save, without touching the change marks.
+    void WriteFields(bool force) const;
+    void UnChangeAll();
 
     RoleRecord m_DetachedRoleRecord;
     DeclareRecord m_DetachedDeclareRecord;
