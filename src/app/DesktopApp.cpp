@@ -7,6 +7,7 @@
 #include "app/ExitStatus.h"
 #include "app/WindowSize.h"
 #include "framework/sound/SoundSynth.h"
+#include "phases/ComputerLevel.h"
 #include "phases/PhaseBuilder.h"
 #include "platform/core/InstanceLock.h"
 #include "platform/core/Log.h"
@@ -38,6 +39,8 @@ void RegisterScenes(platform::Engine& engine) {
     Screens::RegisterOnline(engine);
     PhaseBuilder::RegisterMainScene(engine);
     TutorialScenes::Register(engine);
+    // The user's matches play the level of the settings screen (the simulator plays its own).
+    ComputerLevel::FollowSetting();
 }
 
 platform::sdl::SdlOptions SdlOptionsOf(const DesktopAppOptions& options) {

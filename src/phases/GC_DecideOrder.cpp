@@ -3,6 +3,7 @@
 #include "framework/utility/ListUtility.h"
 #include "match/GameInfo.h"
 #include "match/VariableManager.h"
+#include "phases/ComputerLevel.h"
 #include "phases/OL_Player.h"
 #include "phases/PlayerSeat.h"
 #include "platform/core/Log.h"
@@ -33,14 +34,31 @@ Player::E_PLAYER GC_DecideOrder::OnlineMySeat() const {
     return mine != nullptr ? mine->m_ePlayer() : Player::E_PLAYER::NUM;
 }
 
+void GC_DecideOrder::SetComputerLevel(Player::E_PLAYER eMine) {
+    // Online every device gives its own level to the seats it does not play: only the master
+    // client asks them, so the room's computers play at the master's level. The user's seat
+    // keeps BASIC for the answers it gets when the user's time runs out.
+    const E_AI_LEVEL eLevel = ComputerLevel::OfComputerSeats();
+    for (std::size_t i = 0; i < m_Seats.size(); ++i) {
+        if (m_Seats[i] != nullptr && static_cast<Player::E_PLAYER>(i) != eMine) {
+            m_Seats[i]->SetLevel(eLevel);
+        }
+    }
+    if (eLevel != E_AI_LEVEL::BASIC) {
+        gcPrint("コンピュータのレベル: " + std::string(NameOfLevel(eLevel)));
+    }
+}
+
 platform::Task GC_DecideOrder::PhaseTask() {
     co_await SyncPlayersAndWaitOLGC(OL_SyncPhase::GC_DecideOrder, OL_SyncPhase::GC_DecideOrder);
 
     m_Players.fill(nullptr);
+    m_Seats.fill(nullptr);
     for (PlayerSeat* seat : node().engine().FindComponents<PlayerSeat>(true)) {
         const std::string& name = seat->node().name();
         if (name.size() == 2 && name[0] == 'P' && name[1] >= '0' && name[1] <= '4') {
             m_Players[static_cast<std::size_t>(name[1] - '0')] = &seat->GetPlayer();
+            m_Seats[static_cast<std::size_t>(name[1] - '0')] = seat;
         }
     }
 
@@ -67,6 +85,7 @@ platform::Task GC_DecideOrder::PhaseTask() {
         m_Players[i]->m_ePlayer = static_cast<Player::E_PLAYER>(i);
     }
     m_GameInfo->SetPlayers(m_Players);
+    SetComputerLevel(eMine);
     if (Player* mine = m_GameInfo->GetMyPlayer()) {
         mine->m_bOperator = true;
     }

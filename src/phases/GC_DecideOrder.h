@@ -5,8 +5,10 @@
 
 #include "phases/GameController.h"
 
-// The seat phase: finds the five seats of the scene, numbers them and chooses the user's seat
-// (DEALER in the tutorial, random offline).
+class PlayerSeat;
+
+// The seat phase: finds the five seats of the scene, numbers them, chooses the user's seat
+// (DEALER in the tutorial, random offline) and gives the other seats the computer's level.
 class GC_DecideOrder : public GameController {
 public:
     // After a lost online connection the remembered names move with the seats: the own entry
@@ -21,5 +23,8 @@ protected:
     virtual Player::E_PLAYER OnlineMySeat() const;
 
 private:
-    std::array<Player*, 5> m_Players{};  // non-owning
+    void SetComputerLevel(Player::E_PLAYER eMine);
+
+    std::array<Player*, 5> m_Players{};    // non-owning
+    std::array<PlayerSeat*, 5> m_Seats{};  // non-owning
 };

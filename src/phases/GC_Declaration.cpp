@@ -6,6 +6,7 @@
 #include "framework/text/ConstString.h"
 #include "framework/utility/StringUtility.h"
 #include "match/GameInfo.h"
+#include "phases/HintChoices.h"
 #include "phases/OL_GC_Declaration.h"
 #include "phases/OL_GameController.h"
 #include "platform/core/Log.h"
@@ -82,6 +83,7 @@ void GC_Declaration::CallDeclare() {
     const S_Declare decl(true, eSuit, nNumber);
     m_UIs->m_UI_MyInfo->SetDeclare(true, DeclareText(decl));
     widget.node().SetActive(false);
+    m_Hint.Close();
     m_GameInfo->AddDeclareLog(decl);
     if (IsOnline()) {
         SendOnlineDeclare(decl);
@@ -96,6 +98,7 @@ void GC_Declaration::CallPass() {
     }
     m_UIs->m_UI_MyInfo->SetDeclare(true, ConstString::Get(ConstString::E_STRING::CALL_PASS));
     m_UIs->m_UI_Declare->node().SetActive(false);
+    m_Hint.Close();
     const S_Declare pass;
     m_GameInfo->AddDeclareLog(pass);
     if (IsOnline()) {
@@ -114,6 +117,19 @@ void GC_Declaration::ClickOKButton_Reset() {
 
 void GC_Declaration::ShowTutorialInMyTurn(E_EXPLAIN eID) {
     ShowTutorialMessage(eID);
+}
+
+void GC_Declaration::ShowHint() {
+    const Player* mine = m_GameInfo->GetMyPlayer();
+    if (mine == nullptr || m_bMyPlayerWaitEnd) {
+        return;
+    }
+    if (!m_DeclareHint) {
+        m_DeclareHint = HintChoices::Declare(*mine, *m_GameInfo);
+    }
+    if (m_DeclareHint && !m_UIs->m_UI_Declare->ShowHint(*m_DeclareHint)) {
+        platform::Log::Error("ヒントの宣言は無効");
+    }
 }
 
 void GC_Declaration::OnEndTutorialMessage() {
@@ -229,6 +245,8 @@ void GC_Declaration::StepStart() {
         widget.ClearClickEvents();
         widget.m_ClickDeclareEvents.AddListener([this] { CallDeclare(); });
         widget.m_ClickPassEvents.AddListener([this] { CallPass(); });
+        m_DeclareHint.reset();
+        m_Hint.Open(*m_UIs, [this] { ShowHint(); });
         if (m_bDeclareTutorial) {
             const int count = ExplainCount();
             if (count == 0) {
@@ -249,6 +267,7 @@ void GC_Declaration::StepWaiting() {
         UpdateOnlineThinkingTime();
     }
     if (IsHumanOperator()) {
+        m_Hint.Poll();
         HandleKeys();
         if (m_bMyPlayerWaitEnd) {
             SetPHASE(E_PHASE::eWaitingAfter);

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include <optional>
+
 #include "phases/GameController.h"
+#include "phases/HintButton.h"
 #include "phases/TutorialGuide.h"
 #include "rules/S_Declare.h"
 
@@ -33,6 +36,9 @@ public:
     void CallPass();
     void ClickOKButton_Reset();
     void ShowTutorialInMyTurn(TutorialGuide::E_EXPLAIN eID);
+    // The hint of the user's turn: the strong level's bid set in the picker (or the pass
+    // button framed), asked once per turn.
+    void ShowHint();
     void OnEndTutorialMessage();
 
     Player::E_PLAYER m_eLastDeclarePlayer = Player::E_PLAYER::NUM;
@@ -77,6 +83,9 @@ private:
     std::string DeclareText(const S_Declare& decl) const;
     void SetOperatorDeclare(const std::string& text);
     void SkipBiddingForTutorial();
+
+    HintButton m_Hint;
+    std::optional<S_Declare> m_DeclareHint;
 };
 
 std::string NameOf(GC_Declaration::E_PHASE value);

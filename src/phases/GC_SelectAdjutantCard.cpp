@@ -3,6 +3,7 @@
 #include "framework/text/ConstString.h"
 #include "framework/utility/StringUtility.h"
 #include "match/GameInfo.h"
+#include "phases/HintChoices.h"
 #include "phases/OL_GC_SelectAdjutantCard.h"
 #include "phases/OL_GameController.h"
 #include "platform/core/Log.h"
@@ -140,6 +141,7 @@ platform::Task GC_SelectAdjutantCard::PhaseTask() {
         picker.Setup(NapoleonRule::TRUMP_SUIT());
         picker.m_ClickDecideEvents.RemoveAllListeners();
         picker.m_ClickDecideEvents.AddListener([this] { ClickDecide(); });
+        m_Hint.Open(*m_UIs, [this] { ShowHint(); });
         if (m_bAdjutantTutorial) {
             ListenTutorialMessageEnd([this] { OnEndTutorialMessage(); });
             ShowTutorialInMyTurn(TutorialGuide::E_EXPLAIN::ADJUTANT);
@@ -161,6 +163,7 @@ void GC_SelectAdjutantCard::ClickDecide() {
     if (m_bDecided) {
         return;
     }
+    m_Hint.Close();
     UI_SelectAdjutantCard& picker = *m_UIs->m_UI_SelectAdjutantCard;
     const int32_t nCardID = picker.GetSelectedCardID();
     if (IsOnline()) {
@@ -205,6 +208,19 @@ platform::Task GC_SelectAdjutantCard::EndAnimation(bool bSkip) {
     GoNext();
 }
 
+void GC_SelectAdjutantCard::ShowHint() {
+    const Player* mine = m_GameInfo->GetMyPlayer();
+    if (mine == nullptr || m_bDecided) {
+        return;
+    }
+    if (!m_CardHint) {
+        m_CardHint = HintChoices::AdjutantCard(*mine, *m_GameInfo);
+    }
+    if (m_CardHint) {
+        m_UIs->m_UI_SelectAdjutantCard->SetSelectedCardID(*m_CardHint);
+    }
+}
+
 void GC_SelectAdjutantCard::OnEndTutorialMessage() {
     if (ExplainCount() == 2) {
         TutorialGuide::FinishCourse();
@@ -215,9 +231,12 @@ void GC_SelectAdjutantCard::Update() {
     if (IsOnline() && m_bUpdateThinkingTime && !m_bUpdateThinkingTimeEnd) {
         UpdateOnlineThinkingTime();
     }
-    if (!m_bDecided && IsHumanNapoleon() &&
-        m_UIs->m_UI_SelectAdjutantCard->node().activeInHierarchy() &&
-        platform::Input::KeyDown(platform::Key::Enter) &&
+    if (m_bDecided || !IsHumanNapoleon() ||
+        !m_UIs->m_UI_SelectAdjutantCard->node().activeInHierarchy()) {
+        return;
+    }
+    m_Hint.Poll();
+    if (platform::Input::KeyDown(platform::Key::Enter) &&
         platform::Selectable::Focused() == nullptr) {
         ClickDecide();
     }

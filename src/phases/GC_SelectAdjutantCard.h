@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include <optional>
+
 #include "phases/GameController.h"
+#include "phases/HintButton.h"
 
 // The Napoleon names the adjutant card; the card (not its holder) is shown to everybody.
 class GC_SelectAdjutantCard : public GameController {
@@ -16,6 +19,8 @@ public:
     static std::string GetAdjutantCardInfo(int32_t nCardID);
     void ShowTutorialInMyTurn(TutorialGuide::E_EXPLAIN eID) { ShowTutorialMessage(eID); }
     void OnEndTutorialMessage();
+    // The hint: the strong level's card set in the picker, not named.
+    void ShowHint();
 
     bool m_bUpdateThinkingTime = false;
     bool m_bUpdateThinkingTimeEnd = false;
@@ -40,4 +45,6 @@ private:
     bool IsHumanNapoleon() const;
     void SetOnlineTimeRate(float fRate);
     bool m_bDecided = false;
+    HintButton m_Hint;
+    std::optional<int32_t> m_CardHint;
 };

@@ -5,6 +5,7 @@
 #include "framework/sound/SoundIDs.h"
 #include "framework/text/ConstColor.h"
 #include "match/GameInfo.h"
+#include "phases/HintChoices.h"
 #include "phases/OL_GC_SelectNapoleonHand.h"
 #include "phases/OL_GameController.h"
 #include "platform/core/Log.h"
@@ -205,6 +206,7 @@ void GC_SelectNapoleonHand::PrepareHumanSelection() {
     input.m_ClickCardEvent.AddListener(
         [this](int32_t nIndexInRow, int32_t nRow) { ClickCardEvent(nIndexInRow, nRow); });
     m_bHumanSelecting = true;
+    m_Hint.Open(*m_UIs, [this] { ShowHint(); });
     if (m_bSelectCardTutorial) {
         ShowTutorialInMyTurn(TutorialGuide::E_EXPLAIN::SELECT_CARD);
     } else if (TutorialGuide::IsCourse(E_MODE::TEST_PLAY)) {
@@ -266,6 +268,10 @@ void GC_SelectNapoleonHand::DecideDiscardCards() {
     }
     if (Player* napoleon = Napoleon()) {
         napoleon->m_DiscardCards = m_SelectedDiscardCards;
+    }
+    if (m_Hint.IsOpen()) {
+        m_Hint.Close();
+        m_UIs->m_UI_Input->ClearHint();
     }
     m_bUpdateThinkingTime = false;
     m_bWaiting = false;
@@ -329,6 +335,9 @@ bool GC_SelectNapoleonHand::IdleThisFrame() const {
 }
 
 void GC_SelectNapoleonHand::HandleKeys() {
+    if (m_bHumanSelecting) {
+        m_Hint.Poll();
+    }
     if (m_bHumanSelecting && m_UIs->m_UI_OK_Button->node().activeInHierarchy() &&
         platform::Input::KeyDown(platform::Key::Enter) &&
         platform::Selectable::Focused() == nullptr) {
@@ -406,6 +415,27 @@ platform::Task GC_SelectNapoleonHand::DropAnimation(bool bSkip) {
         co_return;
     }
     GoNext();
+}
+
+void GC_SelectNapoleonHand::ShowHint() {
+    const Player* napoleon = Napoleon();
+    if (napoleon == nullptr || !m_bWaiting || !m_bHumanSelecting) {
+        return;
+    }
+    if (!m_DiscardHint) {
+        m_DiscardHint = HintChoices::Discards(*napoleon, *m_GameInfo);
+    }
+    if (!m_DiscardHint) {
+        return;
+    }
+    std::vector<int32_t> indices;
+    for (int32_t nCardID : *m_DiscardHint) {
+        const auto it = std::find(m_SelectHand.begin(), m_SelectHand.end(), nCardID);
+        if (it != m_SelectHand.end()) {
+            indices.push_back(static_cast<int32_t>(it - m_SelectHand.begin()));
+        }
+    }
+    m_UIs->m_UI_Input->ShowHint(indices);
 }
 
 void GC_SelectNapoleonHand::OnEndTutorialMessage() {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "phases/GameController.h"
+#include "phases/HintButton.h"
 
 // The card exchange: the Napoleon takes the rest cards and discards as many; then the adjutant
 // is decided and every seat gets its role.
@@ -16,6 +18,8 @@ public:
     void UpdateThinkingTime();
     void ShowTutorialInMyTurn(TutorialGuide::E_EXPLAIN eID) { ShowTutorialMessage(eID); }
     void OnEndTutorialMessage();
+    // The hint: the strong level's discards framed in the hand, not selected.
+    void ShowHint();
     // The tutorial courses that exchange without the user (every course but SELECT_CARD and
     // TEST_PLAY).
     static bool IsAutomaticCourse();
@@ -51,4 +55,6 @@ private:
     void HandleKeys();
     bool m_bHumanSelecting = false;
     std::vector<int32_t> m_DropIndices;  // hand slots of the discards, in selection order
+    HintButton m_Hint;
+    std::optional<std::vector<int32_t>> m_DiscardHint;
 };

@@ -13,6 +13,7 @@
 #include "match/GameInfo.h"
 #include "online/NetworkManager.h"
 #include "phases/GC_SelectAdjutantCard.h"
+#include "phases/HintChoices.h"
 #include "phases/OL_GC_Trick.h"
 #include "phases/OL_GameController.h"
 #include "phases/Records.h"
@@ -242,6 +243,8 @@ void GC_Trick::StepStart() {
         myInfo.GetClickMenu().RemoveAllListeners();
         myInfo.GetClickMenu().AddListener([this] { ClickMenu(); });
         m_UIs->m_UI_Menu->OnDeactiveMenu = [this] { OnDeactiveMenu(); };
+        m_CardHint.reset();
+        m_Hint.Open(*m_UIs, [this] { ShowHint(); });
         m_UIs->m_UI_FieldCards->ForceSelectPosition();
         const std::vector<int32_t> legal = mine.GetEnableUseCards();
         for (std::size_t i = 0; i < hand.size(); ++i) {
@@ -407,6 +410,9 @@ void GC_Trick::HandleKeys() {
             case platform::Key::Escape:
                 ClickMenu();
                 return;
+            case platform::Key::H:
+                m_Hint.Ask();
+                break;
             default:
                 break;
         }
@@ -422,6 +428,8 @@ void GC_Trick::DecideSelectCardID(int32_t nCardID) {
     if (IsOnline()) {
         SendOnlineCard(nCardID);
     }
+    m_Hint.Close();
+    m_UIs->m_UI_Input->ClearHint();
     m_bEnableClick = false;
     m_bMyPlayerWaitEnd = true;
 }
@@ -675,6 +683,20 @@ void GC_Trick::ShowTutorialInMyTurn() {
     const int count = ExplainCount();
     if (count < nCount) {
         ShowTutorialMessage(static_cast<E_EXPLAIN>(static_cast<int32_t>(eFirst) + count));
+    }
+}
+
+void GC_Trick::ShowHint() {
+    const Player* mine = m_GameInfo->GetMyPlayer();
+    if (mine == nullptr || !m_bEnableClick) {
+        return;
+    }
+    if (!m_CardHint) {
+        m_CardHint = HintChoices::Card(*mine, *m_GameInfo);
+    }
+    const int32_t index = m_CardHint ? HandIndexOf(*m_CardHint) : -1;
+    if (index >= 0) {
+        m_UIs->m_UI_Input->ShowHint({index});
     }
 }
 

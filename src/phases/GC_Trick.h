@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "phases/GameController.h"
+#include "phases/HintButton.h"
 #include "phases/LastTrickView.h"
 
 class AdBanner;
@@ -42,6 +43,8 @@ public:
     void ShowTutorialInTestPlay(TutorialGuide::E_EXPLAIN eID) { ShowTutorialMessage(eID); }
     void ShowTutorialInMyTurn();
     void OnEndTutorialMessage();
+    // The hint: the strong level's card framed in the hand, not selected or played.
+    void ShowHint();
     // The first explanation of a course's own-turn messages and how many there are; false for
     // a course without them.
     static bool GetMyTurnTutorial(VariableManager::E_TUTORIAL_MODE eMode,
@@ -91,6 +94,8 @@ private:
     int32_t HandIndexOf(int32_t nCardID) const;
     bool m_bTaskRunning = false;
     LastTrickView m_LastTrickView;
+    HintButton m_Hint;
+    std::optional<int32_t> m_CardHint;
 };
 
 std::string NameOf(GC_Trick::E_PHASE value);

@@ -8,3 +8,11 @@ PlayerSeat& PlayerSeat::Build(platform::Node& node) {
     AttachBasicStrategies(seat.m_Player);
     return seat;
 }
+
+void PlayerSeat::SetLevel(E_AI_LEVEL eLevel) {
+    if (eLevel == m_eLevel) {
+        return;
+    }
+    AttachStrategies(m_Player, eLevel);
+    m_eLevel = eLevel;
+}

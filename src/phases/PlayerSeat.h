@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/StrategyLevel.h"
 #include "match/Player.h"
 #include "platform/engine/Component.h"
 
@@ -17,6 +18,12 @@ public:
     Player& GetPlayer() { return m_Player; }
     const Player& GetPlayer() const { return m_Player; }
 
+    // Gives the seat the strategies of another level. A seat that already plays the level
+    // keeps the strategies it has, so a BASIC table runs on exactly what it was built with.
+    void SetLevel(E_AI_LEVEL eLevel);
+    E_AI_LEVEL Level() const { return m_eLevel; }
+
 private:
     Player m_Player;
+    E_AI_LEVEL m_eLevel = E_AI_LEVEL::BASIC;
 };

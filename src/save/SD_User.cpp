@@ -23,6 +23,18 @@ void SD_User::EnsureUUID() {
     platform::Log::Info("新しいUUIDを作成し、保存した. " + uuid);
 }
 
+int32_t SD_User::ReadAILevel() {
+    const int32_t stored =
+        SaveUtility::GetInt(Key(E_KEY::AI_LEVEL), StoredOfLevel(E_AI_LEVEL::BASIC));
+    if (stored != StoredOfLevel(E_AI_LEVEL::BASIC) && stored != StoredOfLevel(E_AI_LEVEL::STRONG)) {
+        // Unlike the other fields, an unknown level is not kept: every reader would have to
+        // guess what it means.
+        platform::Log::Error(std::to_string(stored) + "は範囲外");
+        return StoredOfLevel(E_AI_LEVEL::BASIC);
+    }
+    return stored;
+}
+
 void SD_User::Load() {
     EnsureUUID();
     m_strUUID = SaveUtility::GetString(Key(E_KEY::UUID), "");
@@ -49,6 +61,7 @@ void SD_User::Load() {
     m_nStrengthOfFrontJack = SaveUtility::GetInt(Key(E_KEY::STRENGTH_OF_FRONT_JACK), 3);
     m_nStrengthOfBackJack = SaveUtility::GetInt(Key(E_KEY::STRENGTH_OF_BACK_JACK), 4);
     m_nStrengthOfSame2 = SaveUtility::GetInt(Key(E_KEY::STRENGTH_OF_SAME_2), 5);
+    m_nAILevel = ReadAILevel();
     m_bChanged = false;
 }
 
@@ -76,6 +89,7 @@ void SD_User::Save(bool force) {
     SaveUtility::SetInt(Key(E_KEY::STRENGTH_OF_FRONT_JACK), m_nStrengthOfFrontJack);
     SaveUtility::SetInt(Key(E_KEY::STRENGTH_OF_BACK_JACK), m_nStrengthOfBackJack);
     SaveUtility::SetInt(Key(E_KEY::STRENGTH_OF_SAME_2), m_nStrengthOfSame2);
+    SaveUtility::SetInt(Key(E_KEY::AI_LEVEL), m_nAILevel);
     // Still changed when the writes did not reach the disk: the next save writes them again.
     if (batch.Commit()) {
         m_bChanged = false;
@@ -142,6 +156,19 @@ void SD_User::SetUSE_SAME_2(NapoleonRule::E_SAME_2 value) {
 void SD_User::SetUSE_DECLARE_ALL_PASS(NapoleonRule::E_DECLARE_ALL_PASS value) {
     m_nUseDeclareAllPass = static_cast<int32_t>(value);
     m_bChanged = true;
+}
+
+void SD_User::SetAI_LEVEL(E_AI_LEVEL value) {
+    m_nAILevel = StoredOfLevel(value);
+    m_bChanged = true;
+}
+
+int32_t SD_User::StoredOfLevel(E_AI_LEVEL value) {
+    return value == E_AI_LEVEL::STRONG ? 1 : 0;
+}
+
+E_AI_LEVEL SD_User::LevelOfStored(int32_t value) {
+    return value == 1 ? E_AI_LEVEL::STRONG : E_AI_LEVEL::BASIC;
 }
 
 namespace {
@@ -242,6 +269,8 @@ std::string NameOf(SD_User::E_KEY value) {
             return "STRENGTH_OF_BACK_JACK";
         case SD_User::E_KEY::STRENGTH_OF_SAME_2:
             return "STRENGTH_OF_SAME_2";
+        case SD_User::E_KEY::AI_LEVEL:
+            return "AI_LEVEL";
         case SD_User::E_KEY::NUM:
             return "NUM";
     }

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "ai/StrategyLevel.h"
 #include "rules/NapoleonRule.h"
 #include "save/SaveData.h"
 
 // The user's own settings: installation identifier, launch counter, name, sound and display
-// preferences, game speed, and the house rules with the strength order of offline matches.
+// preferences, game speed, the house rules with the strength order of offline matches, and the
+// level of the computer players.
 //
 // Every setter (and every direct write of a field, which must set m_bChanged too) only marks
 // the record changed; nothing reaches the store before Save.
@@ -34,7 +36,8 @@ public:
         STRENGTH_OF_FRONT_JACK = 16,
         STRENGTH_OF_BACK_JACK = 17,
         STRENGTH_OF_SAME_2 = 18,
-        NUM = 19,
+        AI_LEVEL = 19,
+        NUM = 20,
     };
 
     enum class E_GAME_SPEED : int32_t {
@@ -88,6 +91,13 @@ public:
     }
     void SetUSE_DECLARE_ALL_PASS(NapoleonRule::E_DECLARE_ALL_PASS value);
 
+    // Stored as 0 (BASIC, ふつう) or 1 (STRONG, つよい); a record without the key, or with any
+    // other value (with an error line), reads as BASIC.
+    E_AI_LEVEL AI_LEVEL() const { return LevelOfStored(m_nAILevel); }
+    void SetAI_LEVEL(E_AI_LEVEL value);
+    static int32_t StoredOfLevel(E_AI_LEVEL value);
+    static E_AI_LEVEL LevelOfStored(int32_t value);
+
     // Only ALMIGHTY, JOKER, FRONT_JACK, BACK_JACK and SAME_2 have a stored rank; any other way
     // writes an error line (and GetStrength returns -1).
     int32_t GetStrength(NapoleonRule::E_HOW_TO_WIN a) const;
@@ -118,10 +128,12 @@ public:
     int32_t m_nStrengthOfFrontJack = 3;
     int32_t m_nStrengthOfBackJack = 4;
     int32_t m_nStrengthOfSame2 = 5;
+    int32_t m_nAILevel = 0;
     bool m_bChanged = false;
 
 private:
     void EnsureUUID();
+    static int32_t ReadAILevel();
 };
 
 std::string NameOf(SD_User::E_KEY value);

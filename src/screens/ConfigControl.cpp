@@ -38,6 +38,7 @@ void ConfigControl::Refresh() {
     m_UI_ConfigButtons->SetBGM(user->BGM_ID());
     m_UI_ConfigButtons->SetShowWinCard(user->SHOW_WIN_CARD());
     m_UI_ConfigButtons->SetGameSpeed(user->GAME_SPEED());
+    m_UI_ConfigButtons->SetAILevel(user->AI_LEVEL());
 }
 
 void ConfigControl::ClickReturn() {
@@ -89,6 +90,15 @@ void ConfigControl::ClickChangeGameSpeed() {
         Refresh();
     }
     AnalyticsUtility::CustomEvent(Event::CONFIG_GAME_SPEED);
+}
+
+void ConfigControl::ClickChangeAILevel() {
+    // No analytics event: the catalogue of events is fixed.
+    if (SD_User* user = User()) {
+        user->SetAI_LEVEL(user->AI_LEVEL() == E_AI_LEVEL::STRONG ? E_AI_LEVEL::BASIC
+                                                                 : E_AI_LEVEL::STRONG);
+        Refresh();
+    }
 }
 
 void ConfigControl::ClickChangeName() {

@@ -6,8 +6,9 @@ class UI_ConfigButtons;
 class UI_ChangeName;
 class SD_User;
 
-// The settings screen: sound effects, music track, winning-card display, game speed and the
-// player name, written to the user record at once and saved when the screen closes.
+// The settings screen: sound effects, music track, winning-card display, game speed, the level
+// of the computer players and the player name, written to the user record at once and saved
+// when the screen closes.
 class ConfigControl : public SceneControl {
 public:
     UI_ConfigButtons* m_UI_ConfigButtons = nullptr;
@@ -18,6 +19,8 @@ public:
     void ClickChangeBGM();
     void ClickChangeShowWinCard();
     void ClickChangeGameSpeed();
+    // ふつう <-> つよい.
+    void ClickChangeAILevel();
     void ClickChangeName();
     // The dialog's confirm (true) or cancel (false).
     void ClickChangeNameButton(bool bChange);

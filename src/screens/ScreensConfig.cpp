@@ -43,17 +43,20 @@ void Screens::BuildConfig(Node& root) {
     control.m_UI_ConfigButtons = &widget.AddComponent<UI_ConfigButtons>();
     Node& area = *widget.FindChild("SafeArea");
     ScreenLayout::AddHeader(area, "設定");
-    Node& panel = ScreenLayout::Panel(area, "Panel", {460, 600}, {0, 40});
+    // Six buttons 110 apart, the first where it always was, the last clear of 戻る.
+    Node& panel = ScreenLayout::Panel(area, "Panel", {460, 710}, {0, -15});
     const Vector2 size{440, 90};
-    ScreenLayout::AddButton(panel, "ChangeSE", "", size, {0, 220}, E_SE::DECIDE,
+    ScreenLayout::AddButton(panel, "ChangeSE", "", size, {0, 275}, E_SE::DECIDE,
                             [c] { c->ClickChangeSE(); });
-    ScreenLayout::AddButton(panel, "ChangeBGM", "", size, {0, 110}, E_SE::DECIDE,
+    ScreenLayout::AddButton(panel, "ChangeBGM", "", size, {0, 165}, E_SE::DECIDE,
                             [c] { c->ClickChangeBGM(); });
-    ScreenLayout::AddButton(panel, "ChangeShowWinCard", "", size, {0, 0}, E_SE::DECIDE,
+    ScreenLayout::AddButton(panel, "ChangeShowWinCard", "", size, {0, 55}, E_SE::DECIDE,
                             [c] { c->ClickChangeShowWinCard(); });
-    ScreenLayout::AddButton(panel, "ChangeGameSpeed", "", size, {0, -110}, E_SE::DECIDE,
+    ScreenLayout::AddButton(panel, "ChangeGameSpeed", "", size, {0, -55}, E_SE::DECIDE,
                             [c] { c->ClickChangeGameSpeed(); });
-    ScreenLayout::AddButton(panel, "ChangeName", "名前変更", size, {0, -220}, E_SE::DECIDE,
+    ScreenLayout::AddButton(panel, "ChangeAILevel", "", size, {0, -165}, E_SE::DECIDE,
+                            [c] { c->ClickChangeAILevel(); });
+    ScreenLayout::AddButton(panel, "ChangeName", "名前変更", size, {0, -275}, E_SE::DECIDE,
                             [c] { c->ClickChangeName(); });
     ScreenLayout::AddButton(canvas, "Return", "戻る", {240, 72}, {0, -400}, E_SE::CANCEL,
                             [c] { c->ClickReturn(); });

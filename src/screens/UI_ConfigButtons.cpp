@@ -39,6 +39,13 @@ std::string UI_ConfigButtons::LabelGameSpeed(SD_User::E_GAME_SPEED eSpeed) {
     }
 }
 
+std::string UI_ConfigButtons::LabelAILevel(E_AI_LEVEL eLevel) {
+    // Both choices are shown, the chosen one in ink, as on the on/off buttons.
+    return eLevel == E_AI_LEVEL::STRONG
+               ? "CPUの強さ <size=40><color=grey>ふつう</color>/つよい</size>"
+               : "CPUの強さ <size=40>ふつう/<color=grey>つよい</color></size>";
+}
+
 void UI_ConfigButtons::SetLabel(const char* path, const std::string& label) {
     if (platform::Node* child = node().Find(path)) {
         if (auto* text = child->GetComponent<platform::Text>()) {

@@ -13,6 +13,7 @@ public:
     static std::string LabelBGM(int32_t nTrack);
     static std::string LabelShowWinCard(bool bOn);
     static std::string LabelGameSpeed(SD_User::E_GAME_SPEED eSpeed);
+    static std::string LabelAILevel(E_AI_LEVEL eLevel);
 
     void SetSE(bool bOn) { SetLabel("SafeArea/Panel/ChangeSE/Text", LabelSE(bOn)); }
     void SetBGM(int32_t nTrack) { SetLabel("SafeArea/Panel/ChangeBGM/Text", LabelBGM(nTrack)); }
@@ -21,6 +22,9 @@ public:
     }
     void SetGameSpeed(SD_User::E_GAME_SPEED eSpeed) {
         SetLabel("SafeArea/Panel/ChangeGameSpeed/Text", LabelGameSpeed(eSpeed));
+    }
+    void SetAILevel(E_AI_LEVEL eLevel) {
+        SetLabel("SafeArea/Panel/ChangeAILevel/Text", LabelAILevel(eLevel));
     }
 
 private:

@@ -42,11 +42,14 @@ void UI_Declare::Build(platform::Node& node) {
 
     platform::Node& buttons =
         WidgetKit::AddNode(panel, "Buttons", {{0.5f, 1.0f}, {460.0f, 60.0f}, {0.0f, -160.0f}});
-    WidgetKit::AddButton(buttons, "DeclareButton", {{0.5f, 0.5f}, {210.0f, 56.0f}, {-115.0f, 0.0f}},
-                         "宣言", 26.0f);
-    WidgetKit::AddButton(buttons, "PassButton", {{0.5f, 0.5f}, {210.0f, 56.0f}, {115.0f, 0.0f}},
-                         ConstString::Get(ConstString::E_STRING::CALL_PASS), 26.0f,
-                         WidgetKit::BUTTON_WARN);
+    const platform::Vector2 buttonSize{210.0f, 56.0f};
+    platform::Button& declareButton = WidgetKit::AddButton(
+        buttons, "DeclareButton", {{0.5f, 0.5f}, buttonSize, {-115.0f, 0.0f}}, "宣言", 26.0f);
+    WidgetKit::AddHintFrame(declareButton.node(), buttonSize);
+    platform::Button& passButton = WidgetKit::AddButton(
+        buttons, "PassButton", {{0.5f, 0.5f}, buttonSize, {115.0f, 0.0f}},
+        ConstString::Get(ConstString::E_STRING::CALL_PASS), 26.0f, WidgetKit::BUTTON_WARN);
+    WidgetKit::AddHintFrame(passButton.node(), buttonSize);
 
     platform::Text& force =
         WidgetKit::AddText(panel, "ForcePassText", {{0.5f, 1.0f}, {460.0f, 120.0f}, {0.0f, -36.0f}},
@@ -123,6 +126,7 @@ void UI_Declare::SetSUIT(Trump::E_SUIT eSuit) {
 }
 
 void UI_Declare::SetDeclare(const S_Declare& sDeclare, bool bMustDeclare) {
+    ClearHint();
     m_sDeclare = sDeclare.Copy();
     auto show = [](platform::Node* node, bool bActive) {
         if (node != nullptr) {
@@ -143,6 +147,55 @@ void UI_Declare::SetDeclare(const S_Declare& sDeclare, bool bMustDeclare) {
     show(m_pSuits, true);
     show(m_pNumber, true);
     SetNUMBER(GetLeastNumber(m_eSuit));
+}
+
+namespace {
+
+void ShowFrame(platform::Node* button, bool bShown) {
+    if (platform::Node* frame = button != nullptr ? button->FindChild("Hint") : nullptr) {
+        frame->SetActive(bShown);
+    }
+}
+
+bool IsFramed(const platform::Node* button) {
+    const platform::Node* frame = button != nullptr ? button->FindChild("Hint") : nullptr;
+    return frame != nullptr && frame->activeSelf();
+}
+
+}  // namespace
+
+bool UI_Declare::ShowHint(const S_Declare& sHint) {
+    ClearHint();
+    if (!sHint.m_bDeclare) {
+        if (mustDeclare) {
+            return false;
+        }
+        ShowFrame(m_pPassButton, true);
+        return true;
+    }
+    const Trump::E_SUIT eSuit = sHint.SUIT();
+    const int nLeast = GetLeastNumber(eSuit);
+    if (nLeast < 0 || sHint.NUMBER() < nLeast ||
+        sHint.NUMBER() > NapoleonRule::MOST_DECLARE_CARD_NUMBER) {
+        return false;
+    }
+    SetSUIT(eSuit);
+    SetNUMBER(sHint.NUMBER());
+    ShowFrame(m_pDeclareButton, true);
+    return true;
+}
+
+void UI_Declare::ClearHint() {
+    ShowFrame(m_pDeclareButton, false);
+    ShowFrame(m_pPassButton, false);
+}
+
+bool UI_Declare::IsDeclareHint() const {
+    return IsFramed(m_pDeclareButton);
+}
+
+bool UI_Declare::IsPassHint() const {
+    return IsFramed(m_pPassButton);
 }
 
 void UI_Declare::ClearClickEvents() {

@@ -55,6 +55,13 @@ public:
     // the pass button and the force-pass notice are shown.
     void SetDeclare(const S_Declare& sDeclare, bool bMustDeclare);
     void ClearClickEvents();
+    // The hint: a bid is set in the picker and its declare button framed; a pass frames the
+    // pass button. Nothing is declared. A hint the picker cannot take (a bid that does not beat
+    // the standing one, a pass where declaring is compulsory) shows nothing (false).
+    bool ShowHint(const S_Declare& sHint);
+    void ClearHint();
+    bool IsDeclareHint() const;
+    bool IsPassHint() const;
     Trump::E_SUIT GetSelectedSuit() const { return m_eSuit; }
     int GetSelectedNumber() const { return m_nNumber; }
     void SetSelectedSuit(Trump::E_SUIT eSuit) { SetSUIT(eSuit); }

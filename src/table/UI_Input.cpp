@@ -1,5 +1,7 @@
 #include "table/UI_Input.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "platform/core/Log.h"
@@ -52,7 +54,26 @@ int32_t UI_Input::CalcRow(int32_t nCard) {
     return nCard <= 0 ? 0 : (nCard - 1) / NUMBER_PER_ROW + 1;
 }
 
+void UI_Input::ShowHint(const std::vector<int32_t>& indices) {
+    for (int32_t i = 0; i < SLOT_NUMBER; ++i) {
+        if (UI_InputCard* card = GetInputCard(i)) {
+            card->SetHint(std::find(indices.begin(), indices.end(), i) != indices.end());
+        }
+    }
+}
+
+std::vector<int32_t> UI_Input::HintIndices() const {
+    std::vector<int32_t> indices;
+    for (int32_t i = 0; i < SLOT_NUMBER; ++i) {
+        if (const UI_InputCard* card = GetInputCard(i); card != nullptr && card->IsHint()) {
+            indices.push_back(i);
+        }
+    }
+    return indices;
+}
+
 int32_t UI_Input::SetCards(const std::vector<int32_t>& list) {
+    ClearHint();
     const auto count = static_cast<int32_t>(list.size());
     const int32_t rows = CalcRow(count);
     for (int32_t r = 0; r < ROW_NUMBER; ++r) {

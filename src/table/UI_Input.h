@@ -34,8 +34,13 @@ public:
 
     // Makes the 15 slots (once per scene) and gives each the back picture.
     void Init();
-    // Shows the list in slots 0.. and returns the number of rows shown.
+    // Shows the list in slots 0.. and returns the number of rows shown; no hint frame stays.
     int32_t SetCards(const std::vector<int32_t>& list);
+    // Frames the slots of these indices as the hint (and no other).
+    void ShowHint(const std::vector<int32_t>& indices);
+    void ClearHint() { ShowHint({}); }
+    // The slots framed now, in slot order.
+    std::vector<int32_t> HintIndices() const;
     static int32_t CalcRow(int32_t nCard);
     void SetActiveRow(int32_t nRow, bool bActive);
     UI_InputCard* GetInputCard(int32_t nIndex) const;

@@ -3,9 +3,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "table/UI_InputRow.h"
+#include "table/WidgetKit.h"
 
 void UI_InputCard::Build(platform::Node& node) {
     node.rect().sizeDelta = {100.0f, 140.0f};
+    WidgetKit::AddHintFrame(node, node.rect().sizeDelta);
     auto& image = node.AddComponent<platform::Image>();
     image.drawWithoutSprite = false;
     auto& button = node.AddComponent<platform::Button>();
@@ -26,4 +28,15 @@ void UI_InputCard::OnTap() {
     if (UI_InputRow* row = parent != nullptr ? parent->GetComponent<UI_InputRow>() : nullptr) {
         row->ClickCard(*this);
     }
+}
+
+void UI_InputCard::SetHint(bool bShown) {
+    if (platform::Node* frame = node().FindChild("Hint")) {
+        frame->SetActive(bShown);
+    }
+}
+
+bool UI_InputCard::IsHint() const {
+    const platform::Node* frame = node().FindChild("Hint");
+    return frame != nullptr && frame->activeSelf();
 }

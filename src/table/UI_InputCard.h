@@ -15,6 +15,10 @@ public:
     // What a tap does: to the row that is the slot's parent, when the button is interactable.
     void OnTap();
 
+    // The hint's frame around the card ("Hint"); it changes neither the tint nor the choice.
+    void SetHint(bool bShown);
+    bool IsHint() const;
+
 protected:
     void Awake() override;
 };

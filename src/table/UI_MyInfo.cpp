@@ -16,6 +16,8 @@ namespace {
 constexpr float kPanelWidth = 536.0f;
 constexpr float kPanelHeight = 84.0f;
 constexpr float kNameFontSize = 22.0f;
+constexpr float kDeclareFontSize = 20.0f;
+constexpr float kDeclareWidth = 124.0f;
 constexpr float kCardWidth = 24.0f;
 constexpr float kCardHeight = 34.0f;
 constexpr float kCardSpan = 25.0f;
@@ -41,13 +43,20 @@ void UI_MyInfo::Build(platform::Node& node) {
     platform::Node& panel = panelImage.node();
     WidgetKit::AddText(panel, "Name", {{0.0f, 1.0f}, {240.0f, 30.0f}, {8.0f, -4.0f}}, "",
                        kNameFontSize, WidgetKit::INK, platform::TextAlign::Left);
-    WidgetKit::AddText(panel, "Declare", {{0.0f, 1.0f}, {190.0f, 30.0f}, {252.0f, -4.0f}}, "",
-                       20.0f, WidgetKit::INK, platform::TextAlign::Left);
+    // The top row: name, declaration, then the hint and menu buttons at the right edge (the
+    // declaration is made smaller where it would reach the hint button).
+    WidgetKit::AddText(panel, "Declare", {{0.0f, 1.0f}, {kDeclareWidth, 30.0f}, {252.0f, -4.0f}},
+                       "", kDeclareFontSize, WidgetKit::INK, platform::TextAlign::Left);
     WidgetKit::AddGauge(panel, "Time", {{0.5f, 1.0f}, {kPanelWidth - 16.0f, 5.0f}, {0.0f, -38.0f}});
     // Only the trick phase opens the menu, and only on the user's turn: until it shows the
     // button, a tap on it would do nothing.
     WidgetKit::AddButton(panel, "Button", {{1.0f, 1.0f}, {84.0f, 32.0f}, {-4.0f, -4.0f}},
                          "メニュー", 18.0f)
+        .node()
+        .SetActive(false);
+    // Shown by the phases on the user's turn (never in the tutorial).
+    WidgetKit::AddButton(panel, "HintButton", {{1.0f, 1.0f}, {64.0f, 32.0f}, {-92.0f, -4.0f}},
+                         "ヒント", 18.0f, WidgetKit::BUTTON, SoundIDs::E_SE2D::SELECT)
         .node()
         .SetActive(false);
     WidgetKit::AddNode(panel, "GetPos", {{0.5f, 0.5f}, {10.0f, 10.0f}, {0.0f, 0.0f}});
@@ -83,6 +92,7 @@ void UI_MyInfo::Bind() {
     m_pDeclare = WidgetKit::Get<platform::Text>(*m_pPanel, "Declare");
     m_pTime = WidgetKit::Get<platform::Image>(*m_pPanel, "Time");
     m_pButton = WidgetKit::Get<platform::Button>(*m_pPanel, "Button");
+    m_pHintButton = WidgetKit::Get<platform::Button>(*m_pPanel, "HintButton");
     m_pGetPos = m_pPanel->Find("GetPos");
     for (int32_t i = 0; i < MAX_POINT_CARDS; ++i) {
         const std::string path = "Panel/Card" + std::to_string(i);
@@ -112,18 +122,23 @@ void UI_MyInfo::SetName(bool bActive, const std::string& strName) {
 }
 
 void UI_MyInfo::FitName() {
-    WidgetKit::SetFittedText(*m_pName, m_strName, kNameFontSize);
+    if (m_pName != nullptr) {
+        WidgetKit::SetFittedText(*m_pName, m_strName, kNameFontSize);
+    }
+    if (m_pDeclare != nullptr) {
+        WidgetKit::SetFittedText(*m_pDeclare, m_strDeclare, kDeclareFontSize);
+    }
     m_fNameScale = platform::Screen::CanvasScale();
 }
 
 bool UI_MyInfo::IdleThisFrame() const {
     // The scale changes with the screen, not with the clock: skipped frames change nothing.
-    return m_pName == nullptr || m_strName.empty() ||
+    return (m_strName.empty() && m_strDeclare.empty()) ||
            platform::Screen::CanvasScale() == m_fNameScale;
 }
 
 void UI_MyInfo::Update() {
-    if (m_pName != nullptr && !m_strName.empty() &&
+    if ((!m_strName.empty() || !m_strDeclare.empty()) &&
         platform::Screen::CanvasScale() != m_fNameScale) {
         FitName();
     }
@@ -132,7 +147,8 @@ void UI_MyInfo::Update() {
 void UI_MyInfo::SetDeclare(bool bActive, const std::string& strText) {
     if (m_pDeclare != nullptr) {
         m_pDeclare->node().SetActive(bActive);
-        m_pDeclare->SetText(strText);
+        m_strDeclare = strText;
+        WidgetKit::SetFittedText(*m_pDeclare, m_strDeclare, kDeclareFontSize);
     }
 }
 
@@ -214,4 +230,18 @@ void UI_MyInfo::SetButtonValid(bool bValid) {
     if (m_pButton != nullptr) {
         m_pButton->node().SetActive(bValid);
     }
+}
+
+platform::Event0& UI_MyInfo::GetClickHint() {
+    return m_pHintButton != nullptr ? m_pHintButton->onClick : m_emptyHintEvent;
+}
+
+void UI_MyInfo::SetHintValid(bool bValid) {
+    if (m_pHintButton != nullptr) {
+        m_pHintButton->node().SetActive(bValid);
+    }
+}
+
+bool UI_MyInfo::IsHintValid() const {
+    return m_pHintButton != nullptr && m_pHintButton->node().activeInHierarchy();
 }

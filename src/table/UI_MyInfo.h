@@ -19,7 +19,8 @@ class UI_SmallCard;
 // number of hand rows (m_nCardLine), which the phases set before choosing a layout.
 //
 // Children: "SafeArea/Panel" (background), ".../Panel/Name", ".../Panel/Declare",
-// ".../Panel/Time" (gauge), ".../Panel/Button" (opens the in-game menu), ".../Panel/GetPos"
+// ".../Panel/Time" (gauge), ".../Panel/Button" (opens the in-game menu), ".../Panel/HintButton"
+// (ヒント, on the user's turn), ".../Panel/GetPos"
 // (fly-to anchor) and ".../Panel/Panel" with the miniatures "Card0".."Card19" and the
 // separators "line0".."line2".
 class UI_MyInfo : public UI_InfoBase {
@@ -48,6 +49,10 @@ public:
     void ForceViewPosition();
     platform::Event0& GetClickMenu();
     void SetButtonValid(bool bValid);
+    // The hint button's click event; show or hide the hint button.
+    platform::Event0& GetClickHint();
+    void SetHintValid(bool bValid);
+    bool IsHintValid() const;
 
     // Scene parts (non-owning), for tests.
     platform::Node* GetPanel() const { return m_pPanel; }
@@ -69,10 +74,13 @@ private:
     std::string m_strName;      // as set, before fitting
     float m_fNameScale = 0.0f;  // the canvas scale the name was fitted at
     platform::Text* m_pDeclare = nullptr;
+    std::string m_strDeclare;  // as set, before fitting
     platform::Image* m_pTime = nullptr;
     platform::Button* m_pButton = nullptr;
+    platform::Button* m_pHintButton = nullptr;
     platform::Node* m_pGetPos = nullptr;
     std::array<UI_SmallCard*, MAX_POINT_CARDS> m_pCards{};
     std::array<platform::Node*, LINE_NUM> m_pLines{};
-    platform::Event0 m_emptyEvent;  // handed out when the scene has no menu button
+    platform::Event0 m_emptyEvent;      // handed out when the scene has no menu button
+    platform::Event0 m_emptyHintEvent;  // and when it has no hint button
 };

@@ -110,6 +110,17 @@ platform::Toggle& WidgetKit::AddToggle(platform::Node& parent, const std::string
     return toggle;
 }
 
+platform::Node& WidgetKit::AddHintFrame(platform::Node& parent, platform::Vector2 size) {
+    platform::Node& frame = AddNode(parent, "Hint", {{0.5f, 0.5f}, size, {0.0f, 0.0f}});
+    const float t = HINT_FRAME_WIDTH;
+    AddImage(frame, "Top", {{0.5f, 1.0f}, {size.x, t}, {0.0f, 0.0f}}, HINT);
+    AddImage(frame, "Bottom", {{0.5f, 0.0f}, {size.x, t}, {0.0f, 0.0f}}, HINT);
+    AddImage(frame, "Left", {{0.0f, 0.5f}, {t, size.y}, {0.0f, 0.0f}}, HINT);
+    AddImage(frame, "Right", {{1.0f, 0.5f}, {t, size.y}, {0.0f, 0.0f}}, HINT);
+    frame.SetActive(false);
+    return frame;
+}
+
 platform::Image& WidgetKit::AddGauge(platform::Node& parent, const std::string& name,
                                      const Place& place) {
     platform::Image& gauge = AddImage(parent, name, place, GAUGE);

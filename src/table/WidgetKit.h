@@ -41,6 +41,9 @@ public:
     static constexpr platform::Color BUTTON_WARN{0.78f, 0.30f, 0.22f, 1.0f};
     static constexpr platform::Color GAUGE{0.95f, 0.62f, 0.12f, 1.0f};
     static constexpr platform::Color TOGGLE_ON{1.0f, 0.85f, 0.35f, 1.0f};
+    // The frame of a hint: apart from the selection tint and the greyed cards.
+    static constexpr platform::Color HINT{0.90f, 0.10f, 0.55f, 1.0f};
+    static constexpr float HINT_FRAME_WIDTH = 5.0f;
 
     // Makes the widget's node fill its parent and gives it the child "SafeArea" (fitted to the
     // screen's safe area), which it returns.
@@ -72,6 +75,9 @@ public:
     static platform::Toggle& AddToggle(platform::Node& parent, const std::string& name,
                                        const Place& place, const std::string& label,
                                        float fontSize);
+    // A hidden frame "Hint" of four bars just inside the edges of a parent of this size, drawn
+    // over it and catching no pointer.
+    static platform::Node& AddHintFrame(platform::Node& parent, platform::Vector2 size);
     // A thin horizontal gauge filled from the left (the thinking-time gauges).
     static platform::Image& AddGauge(platform::Node& parent, const std::string& name,
                                      const Place& place);

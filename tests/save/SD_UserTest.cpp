@@ -44,6 +44,7 @@ TEST_F(SD_UserTest, SaveWritesEveryFieldButTheIdentifierOnlyWhenChangedOrForced)
         "SD_User::STRENGTH_OF_FRONT_JACK",
         "SD_User::STRENGTH_OF_BACK_JACK",
         "SD_User::STRENGTH_OF_SAME_2",
+        "SD_User::AI_LEVEL",
     };
     EXPECT_EQ(Store().Writes(), expected);
     EXPECT_EQ(Store().BatchDepth(), 0);
@@ -91,6 +92,42 @@ TEST_F(SD_UserTest, SettersClampBgmAndLeastDeclarationButLoadTakesValuesAsStored
     m_User.Load();
     EXPECT_EQ(m_User.USE_LEAST_DECLARE_CARD_NUMBER(), 15);
     EXPECT_EQ(m_User.BGM_ID(), 9);
+}
+
+TEST_F(SD_UserTest, ComputerLevelIsStoredAsANumberAndAnythingUnknownReadsAsBasic) {
+    EXPECT_EQ(m_User.AI_LEVEL(), E_AI_LEVEL::BASIC);  // a record saved before the setting
+    EXPECT_FALSE(Store().Inner().HasKey("SD_User::AI_LEVEL"));
+
+    m_User.SetAI_LEVEL(E_AI_LEVEL::STRONG);
+    EXPECT_TRUE(m_User.m_bChanged);
+    m_User.Save(false);
+    EXPECT_EQ(Store().Inner().GetInt("SD_User::AI_LEVEL", -1), 1);
+    SD_User again;
+    again.Load();
+    EXPECT_EQ(again.AI_LEVEL(), E_AI_LEVEL::STRONG);
+    again.SetAI_LEVEL(E_AI_LEVEL::BASIC);
+    again.Save(false);
+    EXPECT_EQ(Store().Inner().GetInt("SD_User::AI_LEVEL", -1), 0);
+    EXPECT_TRUE(m_Log.Errors().empty());
+
+    struct Case {
+        int32_t stored;
+        E_AI_LEVEL level;
+        bool error;
+    };
+    for (const Case& c : {Case{0, E_AI_LEVEL::BASIC, false}, Case{1, E_AI_LEVEL::STRONG, false},
+                          Case{2, E_AI_LEVEL::BASIC, true}, Case{-1, E_AI_LEVEL::BASIC, true},
+                          Case{INT_MAX, E_AI_LEVEL::BASIC, true}}) {
+        m_Log.Clear();
+        Store().Inner().SetInt("SD_User::AI_LEVEL", c.stored);
+        m_User.Load();
+        EXPECT_EQ(m_User.AI_LEVEL(), c.level) << c.stored;
+        EXPECT_EQ(m_Log.HasError(std::to_string(c.stored) + "は範囲外"), c.error) << c.stored;
+        // What is written back is the level read, not the unknown number.
+        m_User.Save(true);
+        EXPECT_EQ(Store().Inner().GetInt("SD_User::AI_LEVEL", -1),
+                  c.level == E_AI_LEVEL::STRONG ? 1 : 0);
+    }
 }
 
 TEST_F(SD_UserTest, NameKeepsSixUtf16UnitsWithoutSplittingAPair) {

@@ -35,6 +35,7 @@ std::map<std::string, Value> ExpectedDefaults() {
         {"SD_User::STRENGTH_OF_FRONT_JACK", 3},
         {"SD_User::STRENGTH_OF_BACK_JACK", 4},
         {"SD_User::STRENGTH_OF_SAME_2", 5},
+        {"SD_User::AI_LEVEL", 0},
         {"SD_GameLog::PLAY_COUNT", 0},
         {"SD_GameLog::DO_YOROMEKI", 0},
         {"SD_GameLog::BE_DONE_YOROMEKI", 0},

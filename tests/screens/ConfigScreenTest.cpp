@@ -128,6 +128,27 @@ TEST_F(ConfigScreenTest, LeavingSavesAndReturnsToTheOtherPanel) {
     EXPECT_TRUE(driver.IsActive("Canvas/UI_TopMenu/SafeArea/PanelOther"));
 }
 
+TEST_F(ConfigScreenTest, ComputerLevelTogglesBetweenTheTwoChoicesAndIsSavedOnLeaving) {
+    EXPECT_EQ(Label("ChangeAILevel"),
+              "CPUの強さ <size=40>ふつう/<color=grey>つよい</color></size>");
+    ASSERT_TRUE(Tap("ChangeAILevel"));
+    EXPECT_EQ(Label("ChangeAILevel"),
+              "CPUの強さ <size=40><color=grey>ふつう</color>/つよい</size>");
+    EXPECT_EQ(User().AI_LEVEL(), E_AI_LEVEL::STRONG);
+    EXPECT_TRUE(EventNames().empty());
+    ASSERT_TRUE(driver.Tap(Screens::PATH_RETURN));
+    driver.StepFrames(1);
+    EXPECT_EQ(SaveUtility::GetInt("SD_User::AI_LEVEL", -1), 1);
+
+    Open("Config");
+    EXPECT_EQ(Label("ChangeAILevel"),
+              "CPUの強さ <size=40><color=grey>ふつう</color>/つよい</size>");
+    ASSERT_TRUE(Tap("ChangeAILevel"));
+    EXPECT_EQ(User().AI_LEVEL(), E_AI_LEVEL::BASIC);
+    EXPECT_EQ(Label("ChangeAILevel"),
+              "CPUの強さ <size=40>ふつう/<color=grey>つよい</color></size>");
+}
+
 TEST(ConfigTrack, NextTrackWraps) {
     EXPECT_EQ(ConfigControl::NextTrack(-1), 0);
     EXPECT_EQ(ConfigControl::NextTrack(0), 1);

@@ -113,6 +113,25 @@ TEST_F(HandInputTest, AllFrontCountsHiddenSlotsAndWaitsForTurnOvers) {
     EXPECT_TRUE(Hand().GetInputCard(12)->IsBack());
 }
 
+TEST_F(HandInputTest, HintFramesOnlyTheGivenSlotsKeepsTheTintAndANewHandClearsIt) {
+    Hand().SetCards(Cards(13));
+    Hand().SetCardsColor({0.5f, 0.5f, 0.5f, 1.0f});
+    Hand().ShowHint({2, 7, 12});
+    EXPECT_EQ(Hand().HintIndices(), (std::vector<int32_t>{2, 7, 12}));
+    EXPECT_TRUE(m_pInput->node().Find("Row1/Button2/Hint")->activeInHierarchy());
+    EXPECT_EQ(Hand().GetInputCard(7)->GetColor(), (platform::Color{0.5f, 0.5f, 0.5f, 1.0f}));
+    // The frame catches no tap: the slot under it still answers.
+    int taps = 0;
+    Hand().m_ClickCardEvent.AddListener([&](int32_t, int32_t) { ++taps; });
+    ASSERT_TRUE(m_driver.Tap("Canvas/Hand/Row1/Button2"));
+    EXPECT_EQ(taps, 1);
+
+    Hand().ShowHint({4});
+    EXPECT_EQ(Hand().HintIndices(), std::vector<int32_t>{4});
+    Hand().SetCards(Cards(12));
+    EXPECT_TRUE(Hand().HintIndices().empty());
+}
+
 TEST_F(HandInputTest, LayoutsMoveTheRows) {
     Hand().ForceViewPosition();
     for (int r = 0; r < 3; ++r) {

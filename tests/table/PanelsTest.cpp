@@ -181,6 +181,40 @@ protected:
     UI_MyInfo* m_pInfo = nullptr;
 };
 
+TEST_F(MyPanelTest, HintButtonIsHiddenUntilATurnShowsItAndClearOfTheLabelsAndTheMenu) {
+    EXPECT_FALSE(m_pInfo->IsHintValid());
+    EXPECT_FALSE(m_driver.Tap("Canvas/Mine/SafeArea/Panel/HintButton"));
+    int hints = 0;
+    m_pInfo->GetClickHint().AddListener([&] { ++hints; });
+    m_pInfo->SetHintValid(true);
+    EXPECT_TRUE(m_pInfo->IsHintValid());
+    ASSERT_TRUE(m_driver.Tap("Canvas/Mine/SafeArea/Panel/HintButton"));
+    EXPECT_EQ(hints, 1);
+    EXPECT_EQ(Panel().Find("HintButton/Text")->GetComponent<platform::Text>()->text(), "ヒント");
+    m_pInfo->SetHintValid(false);
+    EXPECT_FALSE(m_driver.Tap("Canvas/Mine/SafeArea/Panel/HintButton"));
+    EXPECT_EQ(hints, 1);
+
+    // The top row from the left: name, declaration, hint, menu; none reaches the next.
+    const float width = Panel().rect().Size().x;
+    auto span = [&](const char* path) {
+        const platform::RectTransform& r = Panel().Find(path)->rect();
+        const float left = r.anchorMin.x * width + r.anchoredPosition.x - r.pivot.x * r.Size().x;
+        return std::pair<float, float>{left, left + r.Size().x};
+    };
+    const char* row[] = {"Name", "Declare", "HintButton", "Button"};
+    for (std::size_t i = 0; i + 1 < std::size(row); ++i) {
+        EXPECT_LE(span(row[i]).second, span(row[i + 1]).first) << row[i];
+    }
+    EXPECT_LE(span("Button").second, width);
+
+    // A long declaration is made smaller to stay within its label, not cut.
+    m_pInfo->SetDeclare(true, "♦の20枚で宣言");
+    const auto* declare = Panel().Find("Declare")->GetComponent<platform::Text>();
+    EXPECT_EQ(declare->text(), "♦の20枚で宣言");
+    EXPECT_LE(declare->fontSize(), 20.0f);
+}
+
 TEST_F(MyPanelTest, SitsThreeUnitsAboveTheTopHandRow) {
     m_pInfo->m_nCardLine = 3;
     m_pInfo->ForceSelectPosition();

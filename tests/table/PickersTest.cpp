@@ -150,6 +150,53 @@ TEST_F(DeclarePickerTest, AfterSpadeTwentyOnlyPassingIsOffered) {
     EXPECT_EQ(m_nDeclared, 1);
 }
 
+TEST_F(DeclarePickerTest, HintSetsTheBidOrFramesPassButDeclaresNothing) {
+    struct Case {
+        const char* what;
+        S_Declare standing;
+        bool bMust;
+        S_Declare hint;
+        bool bShown;
+        bool bDeclareFrame;
+        bool bPassFrame;
+    };
+    const Case cases[] = {
+        {"bid", S_Declare(false, E_SUIT::NUM, 13), false, S_Declare(true, E_SUIT::HEART, 14), true,
+         true, false},
+        {"least bid", S_Declare(true, E_SUIT::HEART, 14), false, S_Declare(true, E_SUIT::SPADE, 14),
+         true, true, false},
+        {"weaker bid", S_Declare(true, E_SUIT::SPADE, 14), false,
+         S_Declare(true, E_SUIT::HEART, 14), false, false, false},
+        {"past twenty", S_Declare(false, E_SUIT::NUM, 13), false, S_Declare(true, E_SUIT::CLUB, 21),
+         false, false, false},
+        {"pass", S_Declare(true, E_SUIT::CLUB, 13), false, S_Declare(), true, false, true},
+        {"pass where declaring is compulsory", S_Declare(false, E_SUIT::NUM, 13), true, S_Declare(),
+         false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Picker().SetDeclare(c.standing, c.bMust);
+        const E_SUIT eSuit = Picker().GetSelectedSuit();
+        const int nNumber = Picker().GetSelectedNumber();
+        EXPECT_EQ(Picker().ShowHint(c.hint), c.bShown);
+        EXPECT_EQ(Picker().IsDeclareHint(), c.bDeclareFrame);
+        EXPECT_EQ(Picker().IsPassHint(), c.bPassFrame);
+        if (c.bShown && c.hint.m_bDeclare) {
+            EXPECT_EQ(Picker().GetSelectedSuit(), c.hint.SUIT());
+            EXPECT_EQ(Picker().GetSelectedNumber(), c.hint.NUMBER());
+            EXPECT_TRUE(Shown("SafeArea/Panel/Buttons/DeclareButton/Hint"));
+        } else {
+            EXPECT_EQ(Picker().GetSelectedSuit(), eSuit);
+            EXPECT_EQ(Picker().GetSelectedNumber(), nNumber);
+        }
+        EXPECT_EQ(m_nDeclared + m_nPassed, 0);
+    }
+    // The next turn starts without a hint.
+    Picker().ShowHint(S_Declare());
+    Picker().SetDeclare(S_Declare(true, E_SUIT::CLUB, 13), false);
+    EXPECT_FALSE(Picker().IsPassHint());
+}
+
 TEST_F(DeclarePickerTest, EachTurnKeepsTheSuitChosenLastAndResetsItsNumber) {
     TapSuit(1);
     Picker().ClickInc();

@@ -26,6 +26,7 @@ enum class Key : int32_t {
     Home,
     End,
     L,  // held to look at the previous trick
+    H,  // the hint on the user's turn
 };
 
 // One raw event of an input source. Positions are screen points: pixels, origin at the lower

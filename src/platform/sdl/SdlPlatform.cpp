@@ -51,6 +51,8 @@ Key KeyOf(SDL_Keycode code) {
             return Key::End;
         case SDLK_l:
             return Key::L;
+        case SDLK_h:
+            return Key::H;
         default:
             return Key::None;
     }

@@ -2,11 +2,15 @@
 
 #include "OnlineMatchSupport.h"
 #include "framework/sound/SoundSynth.h"
+#include "phases/ComputerLevel.h"
+#include "phases/GC_Declaration.h"
 #include "phases/GameController.h"
 #include "phases/GameInfoHolder.h"
 #include "phases/PhaseBuilder.h"
+#include "phases/PlayerSeat.h"
 #include "platform/services/Audio.h"
 #include "platform/services/RecordingAudio.h"
+#include "save/SaveDataManager.h"
 #include "table/MainScene.h"
 
 namespace olmatch {
@@ -29,6 +33,7 @@ protected:
         m_pDriver->StepFrames(1);
     }
     void TearDown() override {
+        ComputerLevel::Fix(E_AI_LEVEL::BASIC);
         GameController::GetHooks() = {};
         MainScene::SetPhaseBuilder({});
         platform::Audio::SetBackend(nullptr);
@@ -78,6 +83,32 @@ TEST_F(RealTableTest, TheTableSceneOfOneDevicePlaysTheRoomsMatch) {
     const std::vector<std::string> infos = m_Log.Infos();
     EXPECT_GE(std::count(infos.begin(), infos.end(), std::string("time over")), 10);
     EXPECT_TRUE(m_Log.Errors().empty()) << m_Log.Errors().front();
+}
+
+// The master client's own setting gives the level of the seats it plays for the room: every seat
+// but its own (the other human's too, which it plays should that human leave).
+TEST_F(RealTableTest, TheMasterClientsSettingPlaysTheRoomsComputerSeats) {
+    ComputerLevel::FollowSetting();
+    ASSERT_NE(SaveDataManager::instance(), nullptr);
+    SaveDataManager::instance()->USER()->SetAI_LEVEL(E_AI_LEVEL::STRONG);
+    Device& table = AddDevice("卓");
+    Device& scripted = AddDevice("台本");
+    EnterWaitingRoom();
+    ASSERT_TRUE(table.Client().IsMasterClient());
+    table.m_pOLGC->m_OnChangeMainScene = [this] { m_pDriver->LoadScene("Main"); };
+    scripted.AddTable();
+    scripted.Mine()->Command("CmdGameStartRequest");
+    ASSERT_TRUE(FramesUntil([&] { return !engine().FindComponents<GC_Declaration>().empty(); },
+                            std::chrono::seconds(60)))
+        << Where();
+    const Seat eMine = table.Mine()->m_ePlayer();
+    int nStrong = 0;
+    for (PlayerSeat* seat : engine().FindComponents<PlayerSeat>(true)) {
+        const Seat eSeat = seat->GetPlayer().m_ePlayer;
+        EXPECT_EQ(seat->Level(), eSeat == eMine ? E_AI_LEVEL::BASIC : E_AI_LEVEL::STRONG);
+        nStrong += seat->Level() == E_AI_LEVEL::STRONG ? 1 : 0;
+    }
+    EXPECT_EQ(nStrong, 4);
 }
 
 }  // namespace
