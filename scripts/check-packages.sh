@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Checks what scripts/package.sh made: the menu entry and the AppStream metainfo validate,
+# lintian finds no error in either package, and the room server's unit verifies and is
+# exposed 2.0 or less by systemd's measure ("OK" or better).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+version="$(sed -n 's/^project(Napoleon VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+arch="$(dpkg --print-architecture)"
+game="dist/napoleon_${version}_${arch}.deb"
+server="dist/napoleon-roomserver_${version}_${arch}.deb"
+for deb in "$game" "$server"; do
+    [[ -f "$deb" ]] || { echo "check-packages: $deb is missing (run scripts/package.sh)" >&2; exit 1; }
+done
+
+root="$(mktemp -d)"
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$game" "$root"
+dpkg-deb -x "$server" "$root"
+
+echo "== desktop-file-validate"
+desktop-file-validate "$root/usr/share/applications/napoleon.desktop"
+echo "== appstreamcli validate"
+appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.napoleon.metainfo.xml"
+echo "== lintian"
+lintian --fail-on error --suppress-tags running-with-root-privileges "$game" "$server"
+
+unit="$root/lib/systemd/system/napoleon-roomserver.service"
+echo "== systemd-analyze verify"
+# Against the unpacked package, so that the programs the unit names are looked up in it.
+SYSTEMD_LOG_LEVEL=notice systemd-analyze verify --root="$root" \
+    /lib/systemd/system/napoleon-roomserver.service
+echo "== systemd-analyze security"
+report="$(systemd-analyze security --offline=true --root="$root" --no-pager \
+    /lib/systemd/system/napoleon-roomserver.service)"
+overall="$(grep -E '^→ Overall exposure level' <<<"$report")"
+echo "$overall"
+exposure="$(sed -n 's/.*: \([0-9.]*\) .*/\1/p' <<<"$overall")"
+if ! awk -v e="$exposure" 'BEGIN { exit !(e != "" && e <= 2.0) }'; then
+    echo "$report" >&2
+    echo "check-packages: the unit's exposure $exposure is above 2.0" >&2
+    exit 1
+fi
+echo "check-packages: both packages pass"
