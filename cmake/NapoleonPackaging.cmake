@@ -19,7 +19,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://napoleon.example.org/")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME napoleon)
-set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
+# Not "games": that section is for programs in /usr/games, and both programs go to bin.
+set(CPACK_DEBIAN_GAME_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-dejavu-core")
 set(CPACK_COMPONENT_GAME_DESCRIPTION
     "Japanese trick-taking card game for five players\n\
@@ -30,7 +31,7 @@ server, teaches the game in eight tutorial courses and lets the house rules\n\
 be changed. Every text of the game is Japanese.")
 
 set(CPACK_DEBIAN_ROOMSERVER_PACKAGE_NAME napoleon-roomserver)
-set(CPACK_DEBIAN_ROOMSERVER_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_ROOMSERVER_PACKAGE_SECTION net)
 set(CPACK_COMPONENT_ROOMSERVER_DESCRIPTION
     "room server for online play of the Napoleon card game\n\
 The server that two to five players of the Napoleon card game meet in for\n\

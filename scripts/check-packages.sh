@@ -22,16 +22,18 @@ desktop-file-validate "$root/usr/share/applications/napoleon.desktop"
 echo "== appstreamcli validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.napoleon.metainfo.xml"
 echo "== lintian"
-lintian --fail-on error --suppress-tags running-with-root-privileges "$game" "$server"
+lintian --fail-on error "$game" "$server"
 
-unit="$root/lib/systemd/system/napoleon-roomserver.service"
+# The unit as packaged, but naming the program of the unpacked package, so that verify finds
+# it; its manual page is looked up in the package too.
+unit="$root/check/napoleon-roomserver.service"
+mkdir -p "$root/check"
+sed "s|^ExecStart=/usr/bin/|ExecStart=$root/usr/bin/|" \
+    "$root/lib/systemd/system/napoleon-roomserver.service" >"$unit"
 echo "== systemd-analyze verify"
-# Against the unpacked package, so that the programs the unit names are looked up in it.
-SYSTEMD_LOG_LEVEL=notice systemd-analyze verify --root="$root" \
-    /lib/systemd/system/napoleon-roomserver.service
+MANPATH="$root/usr/share/man" systemd-analyze verify "$unit"
 echo "== systemd-analyze security"
-report="$(systemd-analyze security --offline=true --root="$root" --no-pager \
-    /lib/systemd/system/napoleon-roomserver.service)"
+report="$(systemd-analyze security --offline=true --no-pager "$unit")"
 overall="$(grep -E '^→ Overall exposure level' <<<"$report")"
 echo "$overall"
 exposure="$(sed -n 's/.*: \([0-9.]*\) .*/\1/p' <<<"$overall")"
