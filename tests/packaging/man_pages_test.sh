@@ -34,6 +34,6 @@ check() {
     fi
 }
 
-check "$game" "$pages/napoleon.6"
-check "$server" "$pages/napoleon-roomserver.8"
+check "$game" "$pages/napoleon.6.in"
+check "$server" "$pages/napoleon-roomserver.8.in"
 exit "$status"
