@@ -8,7 +8,11 @@ generator=()
 if command -v ninja >/dev/null 2>&1; then
     generator=(-G Ninja)
 fi
+# Debian's hardening: stack protector, fortified libc calls, read-only relocations bound at
+# start.
 cmake -S . -B build-package "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS="-fstack-protector-strong -D_FORTIFY_SOURCE=2" \
+    -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro -Wl,-z,now" \
     -DCMAKE_INSTALL_PREFIX=/usr -DNAPOLEON_CONFDIR=/etc/napoleon \
     -DNAPOLEON_SYSTEMD_UNITDIR=/lib/systemd/system \
     -DNAPOLEON_BUILD_TESTS=OFF -DNAPOLEON_BUILD_BENCH=OFF >/dev/null

@@ -87,7 +87,7 @@ env $(home creator) "$prefix/bin/napoleon" "${online[@]}" --create installed --s
     >"$work/creator.log" 2>&1 &
 creator=$!
 for _ in $(seq 300); do
-    grep -q "online: in room" "$work/creator.log" && break
+    grep -qs "online: in room" "$work/creator.log" && break
     sleep 0.1
 done
 # shellcheck disable=SC2046
