@@ -1,6 +1,7 @@
 #include "ServerConfig.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -59,6 +60,33 @@ Option Text(const char* help, std::string ServerConfig::*field) {
                 c.*field = v;
                 return true;
             }};
+}
+
+// A TLS file: a path, or "credential:NAME" for the file NAME that systemd's LoadCredential=
+// put under $CREDENTIALS_DIRECTORY (a service whose dynamic user cannot read /etc/.../key.pem).
+// NAME is one plain file name; anything that could climb out of the directory is refused.
+bool ResolveTlsPath(const std::string& value, std::string& out) {
+    static const std::string kPrefix = "credential:";
+    if (value.rfind(kPrefix, 0) != 0) {
+        out = value;
+        return true;
+    }
+    const std::string name = value.substr(kPrefix.size());
+    if (name.empty() || name.size() > 255 || name == "." || name == ".." ||
+        name.find('/') != std::string::npos) {
+        return false;
+    }
+    const char* dir = std::getenv("CREDENTIALS_DIRECTORY");
+    if (dir == nullptr || dir[0] != '/') {
+        return false;
+    }
+    out = std::string(dir) + "/" + name;
+    return true;
+}
+
+Option TlsPath(const char* help, std::string ServerConfig::*field) {
+    return {help,
+            [=](ServerConfig& c, const std::string& v) { return ResolveTlsPath(v, c.*field); }};
 }
 
 Option Rate(const char* help, double ServerConfig::*field, double max = 1e6) {
@@ -156,9 +184,10 @@ const std::map<std::string, Option>& Options() {
          Port("health and metrics over HTTP on 127.0.0.1: a port, 0 for a free one, or off "
               "(default off)",
               &C::m_MetricsPort)},
-        {"tls-certificate",
-         Text("PEM certificate chain; with tls-key turns TLS on", &C::m_strTlsCertificate)},
-        {"tls-key", Text("PEM private key", &C::m_strTlsKey)},
+        {"tls-certificate", TlsPath("PEM certificate chain, a path or credential:NAME (a file of "
+                                    "$CREDENTIALS_DIRECTORY); with tls-key turns TLS on",
+                                    &C::m_strTlsCertificate)},
+        {"tls-key", TlsPath("PEM private key, a path or credential:NAME", &C::m_strTlsKey)},
     };
     return options;
 }
@@ -184,6 +213,11 @@ bool ServerConfigParser::Apply(ServerConfig& config, const std::string& key,
     }
     if (!it->second.m_Apply(config, value)) {
         error = "bad value '" + value + "' for '" + key + "'";
+        if (value.rfind("credential:", 0) == 0) {
+            error +=
+                " (credential:NAME takes a plain file name and needs CREDENTIALS_DIRECTORY, "
+                "which systemd's LoadCredential= sets)";
+        }
         return false;
     }
     return true;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests and its benchmarks need; does nothing when
-# every package is already present. Uses sudo when not run as root.
+# Installs the Debian packages the game, its tests, its benchmarks and its package checks need;
+# does nothing when every package is already present. Uses sudo when not run as root.
 set -euo pipefail
 
 packages=(
@@ -9,6 +9,7 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
     libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core
     libsqlite3-dev libboost-dev libssl-dev libicu-dev
+    dpkg-dev lintian desktop-file-utils appstream systemd
 )
 
 missing=()

@@ -390,6 +390,8 @@ std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::str
 const char* AutoplayOptions::Usage() {
     return "usage: napoleon --headless --autoplay --matches N [--seed S] [--record FILE]\n"
            "                [--rule NAME=VALUE]... [--screenshots DIR]\n"
+           "       napoleon --headless --autoplay --online --server HOST:PORT\n"
+           "                (--create NAME | --join NAME) --matches N [--players K] [...]\n"
            "  rules: least=11..13, yoromeki=true|false, useJoker=true|false,\n"
            "         requireJoker=true|false, same2=NONE|FROM_TRICK_1|FROM_TRICK_2,\n"
            "         allPass=Reset|FirstMust, strength=A,J,F,B,S (ranks 1..5 of the Almighty,\n"

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 
@@ -316,6 +317,38 @@ TEST(ServerConfigTest, FileThenFlagsWithValidation) {
     EXPECT_FALSE(
         roomserver::ServerConfigParser::Parse({"--metrics-port", "9101", "--metrics-port", "off"})
             .m_Config.m_MetricsPort.has_value());
+}
+
+// TLS files handed over by systemd's LoadCredential= are named relative to the directory it
+// gives; a name that could leave that directory, or no directory at all, is refused.
+TEST(ServerConfigTest, TlsFilesFromTheCredentialsDirectory) {
+    const char* old = std::getenv("CREDENTIALS_DIRECTORY");
+    const std::string saved = old != nullptr ? old : "";
+    unsetenv("CREDENTIALS_DIRECTORY");
+    EXPECT_FALSE(
+        roomserver::ServerConfigParser::Parse({"--tls-key", "credential:key"}).m_strError.empty());
+
+    setenv("CREDENTIALS_DIRECTORY", "/run/credentials/napoleon-roomserver.service", 1);
+    const auto parsed = roomserver::ServerConfigParser::Parse(
+        {"--tls-certificate", "credential:cert.pem", "--tls-key", "/etc/napoleon/key.pem"});
+    ASSERT_TRUE(parsed.m_strError.empty()) << parsed.m_strError;
+    EXPECT_EQ(parsed.m_Config.m_strTlsCertificate,
+              "/run/credentials/napoleon-roomserver.service/cert.pem");
+    EXPECT_EQ(parsed.m_Config.m_strTlsKey, "/etc/napoleon/key.pem");
+    for (const char* bad :
+         {"credential:", "credential:..", "credential:.", "credential:../key", "credential:a/b"}) {
+        const auto refused = roomserver::ServerConfigParser::Parse({"--tls-key", bad});
+        EXPECT_NE(refused.m_strError.find("CREDENTIALS_DIRECTORY"), std::string::npos) << bad;
+        EXPECT_TRUE(refused.m_Config.m_strTlsKey.empty()) << bad;
+    }
+    setenv("CREDENTIALS_DIRECTORY", "relative/dir", 1);
+    EXPECT_FALSE(
+        roomserver::ServerConfigParser::Parse({"--tls-key", "credential:key"}).m_strError.empty());
+    if (old != nullptr) {
+        setenv("CREDENTIALS_DIRECTORY", saved.c_str(), 1);
+    } else {
+        unsetenv("CREDENTIALS_DIRECTORY");
+    }
 }
 
 TEST(RoomSettingsTest, FileOverridesDefaultsAndSkipsBadLines) {
