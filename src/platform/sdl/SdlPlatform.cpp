@@ -263,6 +263,12 @@ void SdlPlatform::Poll(std::vector<InputEvent>& events) {
             case SDL_QUIT:
                 events.push_back({InputEvent::Type::Quit, {}, {}, Key::None, {}});
                 break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                events.push_back(InputEvent::ApplicationPause(true));
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                events.push_back(InputEvent::ApplicationPause(false));
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED) {
@@ -271,11 +277,19 @@ void SdlPlatform::Poll(std::vector<InputEvent>& events) {
                 } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                            e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                     m_pDrawer->SetSuspended(true);  // nothing to show: frames stay cheap
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                        // A minimised desktop window is the desktop's way of putting the
+                        // application away.
+                        events.push_back(InputEvent::ApplicationPause(true));
+                    }
                 } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                            e.window.event == SDL_WINDOWEVENT_SHOWN ||
                            e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                     m_pDrawer->SetSuspended(false);
                     m_pDrawer->Invalidate();  // the window system may have lost the picture
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                        events.push_back(InputEvent::ApplicationPause(false));
+                    }
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
