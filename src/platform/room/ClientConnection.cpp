@@ -14,6 +14,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <chrono>
 #include <deque>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -124,7 +125,11 @@ public:
     void CutOff() override {
         net::post(m_Executor, [self = this->shared_from_this()] {
             self->m_bCutOff = true;
-            self->m_Queue.clear();
+            // A frame being written is in the socket's hands already; its bytes must live on
+            // until the write ends.
+            self->m_Queue.erase(
+                self->m_bWriting ? std::next(self->m_Queue.begin()) : self->m_Queue.begin(),
+                self->m_Queue.end());
             self->m_Pending.clear();
         });
     }
