@@ -500,7 +500,10 @@ TEST_P(OnlineNetworkOffTest, TheDeviceIsToldAndPlaysOnOfflineWhileTheOthersGoOn)
         if (i == c.victim) {
             args.insert(args.end(), {"--network-off-after-tricks", "3"});
         }
-        devices.push_back(std::make_unique<Device>(args));
+        // The others' logs tell that the member's online player went away.
+        devices.push_back(std::make_unique<Device>(
+            args, i == c.victim ? std::vector<std::string>{}
+                                : std::vector<std::string>{"NAPOLEON_AUTOPLAY_LOG=1"}));
         if (i == 0) {
             ASSERT_TRUE(devices[0]->Process().WaitFor(std::regex("online: in room"), START_LIMIT))
                 << devices[0]->Process().Output();
@@ -535,6 +538,8 @@ TEST_P(OnlineNetworkOffTest, TheDeviceIsToldAndPlaysOnOfflineWhileTheOthersGoOn)
                                                   : std::vector<std::string>{})
             << process.Output();
         ++told;
+        EXPECT_NE(process.Err().find("[LOG] プレイヤーを消す\n"), std::string::npos)
+            << process.Output();
         EXPECT_NE(process.Out().find(std::string("online: the table led to Result, disconnect "
                                                  "status ") +
                                      c.otherStatus + "\n"),
