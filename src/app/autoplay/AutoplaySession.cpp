@@ -287,11 +287,14 @@ constexpr int ROUTING_FRAMES = 600;
 // user on at once.
 void PrintWhereTheTableLed(platform::HeadlessDriver& driver) {
     platform::Engine& engine = driver.engine();
-    for (int i = 0; i < ROUTING_FRAMES && engine.activeSceneName() == "OnlineEnd"; ++i) {
-        driver.StepFrames(1);
+    std::string route = engine.activeSceneName();
+    if (route == "OnlineEnd") {
+        for (int i = 0; i < ROUTING_FRAMES && engine.activeSceneName() == "OnlineEnd"; ++i) {
+            driver.StepFrames(1);
+        }
+        route += " then " + engine.activeSceneName();
     }
-    std::fprintf(stdout, "online: the table led to %s, disconnect status %s\n",
-                 engine.activeSceneName().c_str(),
+    std::fprintf(stdout, "online: the table led to %s, disconnect status %s\n", route.c_str(),
                  NameOf(VariableManager::instance().m_eDisconnectStatus).c_str());
     std::fflush(stdout);
 }

@@ -518,9 +518,11 @@ TEST_P(OnlineNetworkOffTest, TheDeviceIsToldAndPlaysOnOfflineWhileTheOthersGoOn)
     EXPECT_NE(victim.Out().find("online: the network goes off after 3 tricks\n"), std::string::npos)
         << victim.Output();
     EXPECT_EQ(DialogLines(victim.Out()), std::vector<std::string>{c.victimText}) << victim.Output();
-    EXPECT_NE(victim.Out().find(std::string("online: the table led to Result, disconnect status ") +
-                                c.victimStatus + "\n"),
-              std::string::npos)
+    EXPECT_NE(
+        victim.Out().find(
+            std::string("online: the table led to OnlineEnd then Result, disconnect status ") +
+            c.victimStatus + "\n"),
+        std::string::npos)
         << victim.Output();
     // Seed 7 deals a table that every seat passes first: the cut comes in the second.
     const auto victimLines = LinesWithoutMySeat(record(c.victim));
@@ -540,8 +542,8 @@ TEST_P(OnlineNetworkOffTest, TheDeviceIsToldAndPlaysOnOfflineWhileTheOthersGoOn)
         ++told;
         EXPECT_NE(process.Err().find("[LOG] プレイヤーを消す\n"), std::string::npos)
             << process.Output();
-        EXPECT_NE(process.Out().find(std::string("online: the table led to Result, disconnect "
-                                                 "status ") +
+        EXPECT_NE(process.Out().find(std::string("online: the table led to OnlineEnd then Result, "
+                                                 "disconnect status ") +
                                      c.otherStatus + "\n"),
                   std::string::npos)
             << process.Output();

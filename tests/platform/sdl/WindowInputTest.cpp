@@ -131,5 +131,31 @@ TEST_F(WindowInputTest, AStillWindowIsNotDrawnAgainUntilItIsResized) {
     EXPECT_EQ(drawer.WholeFrames(), drawn + 1);
 }
 
+// Minimising the window and the system putting the application away both pause it; restoring
+// the window or coming back to the foreground resumes it.
+TEST_F(WindowInputTest, MinimisingOrTheBackgroundPausesTheApplication) {
+    const auto push = [](Uint32 type, Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    };
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+    m_engine.RunFrame();
+    EXPECT_TRUE(m_engine.applicationPaused());
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+    m_engine.RunFrame();
+    EXPECT_FALSE(m_engine.applicationPaused());
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN);  // a hidden window is still there
+    m_engine.RunFrame();
+    EXPECT_FALSE(m_engine.applicationPaused());
+    push(SDL_APP_WILLENTERBACKGROUND, 0);
+    m_engine.RunFrame();
+    EXPECT_TRUE(m_engine.applicationPaused());
+    push(SDL_APP_DIDENTERFOREGROUND, 0);
+    m_engine.RunFrame();
+    EXPECT_FALSE(m_engine.applicationPaused());
+}
+
 }  // namespace
 }  // namespace platform::sdl
