@@ -74,9 +74,10 @@ public:
     void ShowDialog(const std::string& message);
     void ResetUIonDisconnect();
 
-    // The application goes to the background (true) or comes back. Going away during online
-    // play ends the connection at once, as a phone that is put away would lose it anyway.
-    void OnApplicationPause(bool pause);
+    // The application goes to the background (true) or comes back; the engine tells every
+    // active component. Going away during online play ends the connection at once, as a
+    // phone that is put away would lose it anyway.
+    void OnApplicationPause(bool pause) override;
 
     platform::room::RoomClient& Client() { return *m_pClient; }
     const platform::room::RoomClient& Client() const { return *m_pClient; }

@@ -81,6 +81,8 @@ public:
     // The connection manager's message box and chat window (kept across scenes).
     static constexpr const char* PATH_ONLINE_DIALOG_OK =
         "NetworkManager/UI_OK_Button/SafeArea/Panel/Panel/Yes";
+    static constexpr const char* PATH_ONLINE_DIALOG_TEXT =
+        "NetworkManager/UI_OK_Button/SafeArea/Panel/Text";
     static constexpr const char* PATH_CHAT_OPEN = "NetworkManager/UI_ChatWindow/SafeArea/Open";
     static constexpr const char* PATH_CHAT_INPUT =
         "NetworkManager/UI_ChatWindow/SafeArea/Panel/InputField";

@@ -30,9 +30,15 @@ UI_ChatWindow& UI_ChatWindow::Build(Node& node) {
     Node& area = ScreenLayout::SafeArea(node);
     auto& window = node.AddComponent<UI_ChatWindow>();
     UI_ChatWindow* self = &window;
-    platform::Button& open = ScreenLayout::AddButton(area, "Open", "チャット", {120, 56}, {0, 0},
+    platform::Button& open = ScreenLayout::AddButton(area, "Open", "チャット", {96, 30}, {0, 0},
                                                      E_SE::DECIDE, [self] { self->ClickOpen(); });
-    open.node().rect().SetFixed({1.0f, 1.0f}, {120, 56}, {-70, -40});
+    // The right end of the table's top line is free; anything lower covers a seat's name.
+    open.node().rect().SetFixed({1.0f, 1.0f}, {96, 30}, {-4, -3});
+    if (platform::Node* label = open.node().FindChild("Text")) {
+        if (auto* text = label->GetComponent<platform::Text>()) {
+            text->SetFontSize(20.0f);
+        }
+    }
 
     Node& panel = ScreenLayout::Panel(area, "Panel", {500, 460}, {0, 170});
     panel.AddComponent<platform::Image>().color = ScreenLayout::PANEL;

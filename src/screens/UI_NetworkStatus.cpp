@@ -10,13 +10,15 @@ UI_NetworkStatus& UI_NetworkStatus::Build(platform::Node& node) {
     node.SetSortingOrder(900);
     platform::Node& area = ScreenLayout::SafeArea(node);
     platform::Node& back = area.AddChild("Back");
-    back.rect().SetFixed({1.0f, 0.0f}, {44, 44}, {-34, 34});
+    // The left end of the table's top line: free on every screen that shows the indicator,
+    // where the lower corners hold the hand's cards.
+    back.rect().SetFixed({0.0f, 1.0f}, {30, 30}, {4, -3});
     auto& ring = back.AddComponent<platform::Image>();
     ring.sprite = platform::Widgets::RoundedSprite();
     ring.color = {0, 0, 0, 0.35f};
     ring.raycastTarget = false;
     platform::Node& image = back.AddChild("Image");
-    image.rect().SetFixed({0.5f, 0.5f}, {36, 36}, {0, 0});
+    image.rect().SetFixed({0.5f, 0.5f}, {24, 24}, {0, 0});
     auto& fill = image.AddComponent<platform::Image>();
     fill.color = {0.45f, 0.85f, 1.0f, 1.0f};
     fill.raycastTarget = false;

@@ -190,8 +190,11 @@ TEST_F(NetworkManagerTest, LostNetworkAndPauseTellTheRoleTheirTextOnlyDuringAMat
         }
         const std::string before = Scene();
         if (c.pause) {
-            Manager()->OnApplicationPause(true);
-            Manager()->OnApplicationPause(true);  // a second notice changes nothing
+            // Through the engine, as the window system tells it: away, back and away again
+            // before the end has come changes nothing more.
+            driver().SendApplicationPause(true);
+            driver().SendApplicationPause(false);
+            driver().SendApplicationPause(true);
         } else {
             platform::room::Reachability::SetOverride(E_REACHABILITY::NOT_REACHABLE);
         }

@@ -262,11 +262,13 @@ bool CheckRoomName(const std::string& name, std::string& strError) {
 }
 
 // What --online needs and what only --online may have.
-bool CheckOnline(const AutoplayOptions& options, bool bOnline, bool bServer, int nRoomOptions,
-                 bool bPlayers, std::string& strError) {
+bool CheckOnline(bool bOnline, bool bServer, int nRoomOptions, bool bOnlineOnly,
+                 std::string& strError) {
     if (!bOnline) {
-        if (bServer || nRoomOptions > 0 || bPlayers) {
-            strError = "--server, --create, --join and --players need --online";
+        if (bServer || nRoomOptions > 0 || bOnlineOnly) {
+            strError =
+                "--server, --create, --join, --players and --network-off-after-tricks need "
+                "--online";
             return false;
         }
         return true;
@@ -280,10 +282,6 @@ bool CheckOnline(const AutoplayOptions& options, bool bOnline, bool bServer, int
                                      : "--create and --join exclude each other (once each)";
         return false;
     }
-    if (!options.m_strScreenshotDir.empty()) {
-        strError = "--screenshots is for offline runs";
-        return false;
-    }
     return true;
 }
 
@@ -295,7 +293,7 @@ std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::str
     OnlineAutoplayOptions online;
     bool bOnline = false;
     bool bServer = false;
-    bool bPlayers = false;
+    bool bOnlineOnly = false;
     int nRoomOptions = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -307,7 +305,8 @@ std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::str
             bOnline = true;
             continue;
         }
-        if (arg == "--server" || arg == "--create" || arg == "--join" || arg == "--players") {
+        if (arg == "--server" || arg == "--create" || arg == "--join" || arg == "--players" ||
+            arg == "--network-off-after-tricks") {
             if (!TakeValue(args, i, value)) {
                 strError = arg + " needs a value";
                 return std::nullopt;
@@ -325,7 +324,15 @@ std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::str
                     return std::nullopt;
                 }
                 online.m_nPlayers = static_cast<int>(*number);
-                bPlayers = true;
+                bOnlineOnly = true;
+            } else if (arg == "--network-off-after-tricks") {
+                const std::optional<int64_t> number = ParseInt(value);
+                if (!number || *number < 0 || *number > 9) {
+                    strError = "--network-off-after-tricks takes 0..9: " + value;
+                    return std::nullopt;
+                }
+                online.m_nNetworkOffAfterTricks = static_cast<int>(*number);
+                bOnlineOnly = true;
             } else {
                 if (!CheckRoomName(value, strError)) {
                     strError = arg + ": " + strError;
@@ -378,7 +385,7 @@ std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::str
             options.m_Rules.push_back(std::move(rule));
         }
     }
-    if (!CheckOnline(options, bOnline, bServer, nRoomOptions, bPlayers, strError)) {
+    if (!CheckOnline(bOnline, bServer, nRoomOptions, bOnlineOnly, strError)) {
         return std::nullopt;
     }
     if (bOnline) {
@@ -395,5 +402,9 @@ const char* AutoplayOptions::Usage() {
            "  rules: least=11..13, yoromeki=true|false, useJoker=true|false,\n"
            "         requireJoker=true|false, same2=NONE|FROM_TRICK_1|FROM_TRICK_2,\n"
            "         allPass=Reset|FirstMust, strength=A,J,F,B,S (ranks 1..5 of the Almighty,\n"
-           "         the Joker, the front jack, the back jack and Same-2)\n";
+           "         the Joker, the front jack, the back jack and Same-2)\n"
+           "       napoleon --headless --autoplay --online --server HOST:PORT\n"
+           "                (--create NAME | --join NAME) [--players 2..5] --matches N\n"
+           "                [--seed S] [--record FILE] [--rule NAME=VALUE]...\n"
+           "                [--network-off-after-tricks 0..9]\n";
 }

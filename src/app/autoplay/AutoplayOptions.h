@@ -28,6 +28,9 @@ struct OnlineAutoplayOptions {
     std::string m_strRoom;
     bool m_bCreate = false;  // this device creates the room (and starts the match) or joins it
     int m_nPlayers = MIN_PLAYERS;
+    // Debugging the endings: this device's network goes off once this many tricks (0..9) of
+    // its first table are done, as a phone that loses its network would; none: it stays on.
+    std::optional<int> m_nNetworkOffAfterTricks;
 
     std::string Server() const;
 };
@@ -35,7 +38,8 @@ struct OnlineAutoplayOptions {
 // The command line of an unattended run:
 //   --headless --autoplay --matches N [--seed S] [--record FILE] [--rule NAME=VALUE]...
 //   [--screenshots DIR]
-//   [--online --server HOST:PORT (--create NAME | --join NAME) [--players K]]
+//   [--online --server HOST:PORT (--create NAME | --join NAME) [--players K]
+//    [--network-off-after-tricks T]]
 struct AutoplayOptions {
     int m_nMatches = 1;
     std::optional<uint64_t> m_nSeed;

@@ -13,6 +13,7 @@
 #include "app/autoplay/AutoplayRunner.h"
 #include "app/autoplay/MatchRecord.h"
 #include "app/autoplay/OnlinePilot.h"
+#include "app/autoplay/OnlineTableWatch.h"
 #include "app/autoplay/PhaseShots.h"
 #include "match/GameInfo.h"
 #include "match/VariableManager.h"
@@ -180,8 +181,9 @@ GameInfo* TableInfo(platform::Engine& engine) {
 // Plays this device's seat of the online table that has just started, until the match has
 // ended here and the device has left the table; false (with the cause on stderr) when the
 // table ended otherwise. Each table (re-deals included) is one record line.
-bool PlayOnlineTable(platform::HeadlessDriver& driver, MatchRecordWriter& writer, uint64_t seed,
-                     int& nTables, AutoplaySummary& summary) {
+bool PlayOnlineTable(platform::HeadlessDriver& driver, OnlineTableWatch& tableWatch,
+                     PhaseShots* shots, MatchRecordWriter& writer, uint64_t seed, int& nTables,
+                     AutoplaySummary& summary) {
     AutoplayPilot pilot(driver);
     auto record = [&](const GameInfo& gameInfo, bool bRedeal) {
         ++nTables;
@@ -241,7 +243,20 @@ bool PlayOnlineTable(platform::HeadlessDriver& driver, MatchRecordWriter& writer
             }
             break;
         }
-        if (!pilot.Step()) {
+        if (shots != nullptr && !shots->Complete()) {
+            shots->Observe(driver);
+            if (shots->Pending()) {
+                // Drawn before any tap, so that the picture shows the table as it stands.
+                driver.StepFrames(1);
+                ++summary.m_nFrames;
+            }
+        }
+        const bool bTapped = tableWatch.Step();
+        if (const std::string progress = tableWatch.TakeProgress(); !progress.empty()) {
+            std::fprintf(stdout, "%s\n", progress.c_str());
+            std::fflush(stdout);
+        }
+        if (!bTapped && !pilot.Step()) {
             driver.StepFrames(1);
             ++summary.m_nFrames;
         }
@@ -266,6 +281,25 @@ bool PlayOnlineTable(platform::HeadlessDriver& driver, MatchRecordWriter& writer
     return bResult;
 }
 
+// The frames the routing scene may take to pass the user on.
+constexpr int ROUTING_FRAMES = 600;
+
+// Where the table led the user: the routing scene after the end of the connection passes the
+// user on at once.
+void PrintWhereTheTableLed(platform::HeadlessDriver& driver) {
+    platform::Engine& engine = driver.engine();
+    std::string route = engine.activeSceneName();
+    if (route == "OnlineEnd") {
+        for (int i = 0; i < ROUTING_FRAMES && engine.activeSceneName() == "OnlineEnd"; ++i) {
+            driver.StepFrames(1);
+        }
+        route += " then " + engine.activeSceneName();
+    }
+    std::fprintf(stdout, "online: the table led to %s, disconnect status %s\n", route.c_str(),
+                 NameOf(VariableManager::instance().m_eDisconnectStatus).c_str());
+    std::fflush(stdout);
+}
+
 void PrintSummary(const AutoplaySummary& summary, uint64_t seed, int errors) {
     const double rate =
         summary.m_dWallSeconds > 0.0 ? summary.m_nMatches / summary.m_dWallSeconds : 0.0;
@@ -279,7 +313,7 @@ void PrintSummary(const AutoplaySummary& summary, uint64_t seed, int errors) {
 
 // One visit to a room per match: the lobby, the waiting room, the table, and back through the
 // result screen and the menu for the next one.
-int RunOnline(platform::HeadlessDriver& driver, const AutoplayOptions& options,
+int RunOnline(platform::HeadlessDriver& driver, const AutoplayOptions& options, PhaseShots* shots,
               MatchRecordWriter& writer, const ErrorCounter& errors) {
     const OnlineAutoplayOptions& online = *options.m_Online;
     // Only the master client's generator deals; the record names the seed this device was
@@ -288,21 +322,27 @@ int RunOnline(platform::HeadlessDriver& driver, const AutoplayOptions& options,
     AutoplaySummary summary;
     const auto wallStart = std::chrono::steady_clock::now();
     int nTables = 0;
+    OnlineTableWatch tableWatch(driver, online.m_nNetworkOffAfterTricks);
     for (int match = 0; match < options.m_nMatches; ++match) {
         if (const std::optional<int> code = EnterOnlineMatch(driver, online)) {
             writer.Close();
             return *code;
         }
-        if (!PlayOnlineTable(driver, writer, seed, nTables, summary)) {
+        if (!PlayOnlineTable(driver, tableWatch, shots, writer, seed, nTables, summary)) {
             writer.Close();
             return 1;
         }
+        PrintWhereTheTableLed(driver);
         std::fprintf(stdout, "autoplay: %d/%d matches\n", summary.m_nMatches, options.m_nMatches);
         std::fflush(stdout);
     }
     writer.Close();
     summary.m_dWallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (shots != nullptr) {
+        std::fprintf(stdout, "screenshots: %d of %d in %s\n", shots->Saved(),
+                     static_cast<int>(PhaseShots::E_SHOT::NUM), options.m_strScreenshotDir.c_str());
+    }
     PrintSummary(summary, seed, errors.Count());
     // What the device's own statistics made of the run (each finished match once).
     const SaveDataManager* records = SaveDataManager::instance();
@@ -362,7 +402,7 @@ int AutoplaySession::Run(const AutoplayOptions& options, const DrawingInstaller&
         return 1;
     }
     if (options.m_Online) {
-        return RunOnline(driver, options, writer, errors);
+        return RunOnline(driver, options, shots.get(), writer, errors);
     }
     AutoplayRunner runner(driver);
     runner.SetRecord(writer.IsOpen() ? &writer : nullptr, seed);

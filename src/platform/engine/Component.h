@@ -77,6 +77,9 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual bool IdleThisFrame() const { return false; }
+    // The application went to the background (true) or came back (false); only components
+    // active and enabled at that moment hear it, once per change.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
 private:
     friend class Node;

@@ -664,6 +664,23 @@ void Engine::HandleInput() {
             case InputEvent::Type::Quit:
                 m_bQuit = true;
                 break;
+            case InputEvent::Type::Pause:
+            case InputEvent::Type::Resume:
+                SetApplicationPaused(event.type == InputEvent::Type::Pause);
+                break;
+        }
+    }
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    // A window system tells the same change in several ways (minimised, then hidden).
+    if (paused == m_bApplicationPaused) {
+        return;
+    }
+    m_bApplicationPaused = paused;
+    for (Component* component : FindComponents<Component>()) {
+        if (component->m_bAwoken && component->IsActiveAndEnabled()) {
+            component->OnApplicationPause(paused);
         }
     }
 }

@@ -115,6 +115,8 @@ public:
     void Quit() { m_bQuit = true; }
     bool quitRequested() const { return m_bQuit; }
     bool inFrame() const { return m_bInFrame; }
+    // The application is in the background (a Pause input event came, and no Resume since).
+    bool applicationPaused() const { return m_bApplicationPaused; }
 
     // --- Frame clock (read through Time) --------------------------------------------------
     struct FrameClock {
@@ -188,6 +190,7 @@ private:
     void BeginFrame();
     void TryTurboJump();
     void HandleInput();
+    void SetApplicationPaused(bool paused);
     void HandlePointer(const InputEvent& event);
     void UpdateStep();
     void TaskStep(bool endOfFrame);
@@ -240,6 +243,7 @@ private:
     bool m_bDestroyPending = false;
     bool m_bInFrame = false;
     bool m_bQuit = false;
+    bool m_bApplicationPaused = false;
     bool m_bChangingScene = false;
     TaskId m_nNextTaskID = 1;
 };

@@ -75,6 +75,8 @@ public:
     void HoldKey(Key key) { m_input.Push(InputEvent::KeyPress(key)); }
     void ReleaseKey(Key key) { m_input.Push(InputEvent::KeyRelease(key)); }
     void Type(std::string text) { m_input.Push(InputEvent::TextInput(std::move(text))); }
+    // The application goes to the background (true) or comes back, at the next frame's input.
+    void SendApplicationPause(bool paused) { m_input.Push(InputEvent::ApplicationPause(paused)); }
 
     // Node state by path from a top-level node.
     Node* Find(std::string_view path) const { return m_engine.Find(path); }

@@ -42,6 +42,8 @@ struct InputEvent {
         Text,         // committed UTF-8 text
         TextEditing,  // the input method's composition so far (empty: none)
         Quit,         // the window was closed
+        Pause,        // the application went to the background (minimised, or put away)
+        Resume,       // it is in the foreground again
     };
     Type type = Type::PointerMove;
     Vector2 position{};
@@ -54,6 +56,9 @@ struct InputEvent {
     static InputEvent Move(Vector2 p) { return {Type::PointerMove, p, {}, Key::None, {}}; }
     static InputEvent KeyPress(Key k) { return {Type::KeyDown, {}, {}, k, {}}; }
     static InputEvent KeyRelease(Key k) { return {Type::KeyUp, {}, {}, k, {}}; }
+    static InputEvent ApplicationPause(bool paused) {
+        return {paused ? Type::Pause : Type::Resume, {}, {}, Key::None, {}};
+    }
     static InputEvent TextInput(std::string t) {
         return {Type::Text, {}, {}, Key::None, std::move(t)};
     }

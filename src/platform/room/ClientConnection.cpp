@@ -14,6 +14,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <chrono>
 #include <deque>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -119,6 +120,18 @@ public:
 
     void Close() override {
         net::post(m_Executor, [self = this->shared_from_this()] { self->BeginClose(); });
+    }
+
+    void CutOff() override {
+        net::post(m_Executor, [self = this->shared_from_this()] {
+            self->m_bCutOff = true;
+            // A frame being written is in the socket's hands already; its bytes must live on
+            // until the write ends.
+            self->m_Queue.erase(
+                self->m_bWriting ? std::next(self->m_Queue.begin()) : self->m_Queue.begin(),
+                self->m_Queue.end());
+            self->m_Pending.clear();
+        });
     }
 
     void SetHeartbeatEnabled(bool enabled) override {
@@ -242,6 +255,10 @@ private:
     }
 
     void OnRead(beast::error_code ec) {
+        if (m_bCutOff) {
+            OnReadWhileCutOff(ec);
+            return;
+        }
         if (m_bReported) {
             Finish();
             return;
@@ -289,8 +306,19 @@ private:
         Read();
     }
 
+    // The server's bytes still arrive on a cut link until it gives up on the client; none of
+    // them reaches the game, nor tells the silence watchdog that the server is there.
+    void OnReadWhileCutOff(beast::error_code ec) {
+        m_Buffer.consume(m_Buffer.size());
+        if (ec) {
+            Fail(E_DISCONNECT_CAUSE::CONNECTION_LOST, ec.message());
+            return;
+        }
+        Read();
+    }
+
     void Queue(const SharedBytes& bytes) {
-        if (m_bReported || m_bWriteFailed) {
+        if (m_bReported || m_bWriteFailed || m_bCutOff) {
             return;
         }
         if (!m_bOpen) {
@@ -373,6 +401,9 @@ private:
         if (!m_bOpen) {
             Finish();
             return;
+        }
+        if (m_bCutOff) {
+            return;  // no goodbye can go out; the server ends the socket when it gives up
         }
         m_bClosing = true;
         if (auto bye = wire::Codec::EncodeFrame(wire::Frame{E_OP::BYE, {}})) {
@@ -458,6 +489,7 @@ private:
     bool m_bReported = false;
     bool m_bFinished = false;
     bool m_bHeartbeat = true;
+    bool m_bCutOff = false;
 };
 
 }  // namespace

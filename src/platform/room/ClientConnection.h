@@ -33,6 +33,12 @@ public:
     virtual void SendRaw(wire::Bytes bytes) = 0;
     // Says goodbye and closes; onClosed reports DISCONNECT_BY_CLIENT.
     virtual void Close() = 0;
+    // The link is gone, as when the device's network goes away: from now on nothing is sent
+    // and nothing received is delivered, so the server hears no goodbye and gives up on the
+    // silent client after its timeout. Close() then only reports; the socket stays until the
+    // server ends it or the connection's network context goes away (which the server sees as
+    // a dropped connection).
+    virtual void CutOff() = 0;
     // While disabled no heartbeat goes out and the silence watchdog rests, so the server
     // decides when a quiet client is gone.
     virtual void SetHeartbeatEnabled(bool enabled) = 0;

@@ -321,7 +321,17 @@ void RoomClient::UpdateHeartbeat() {
 }
 
 E_REACHABILITY RoomClient::Reachability() const {
+    if (m_bNetworkCut) {
+        return E_REACHABILITY::NOT_REACHABLE;
+    }
     return Reachability::Of(m_Settings.m_strHost);
+}
+
+void RoomClient::CutNetwork() {
+    m_bNetworkCut = true;
+    if (m_Connection) {
+        m_Connection->CutOff();
+    }
 }
 
 void RoomClient::HandleClosed(const Closed& closed) {

@@ -101,6 +101,10 @@ public:
     void SetKeepAliveInBackground(bool keepAlive);
     void SetApplicationInBackground(bool inBackground);
     E_REACHABILITY Reachability() const;
+    // The device's network goes away (the program's debug switch, and tests): the connection
+    // goes silent both ways, so the server hears no goodbye and gives up on this client after
+    // its timeout, and Reachability() reports NOT_REACHABLE from now on.
+    void CutNetwork();
 
 private:
     struct Closed {
@@ -151,6 +155,7 @@ private:
     bool m_bDispatchPaused = false;
     bool m_bKeepAliveInBackground = false;
     bool m_bInBackground = false;
+    bool m_bNetworkCut = false;
 
     std::optional<RoomState> m_Room;  // filled while joining, complete once IN_ROOM
     int32_t m_nLocalActor = 0;

@@ -265,6 +265,12 @@ void SdlPlatform::Poll(std::vector<InputEvent>& events) {
             case SDL_QUIT:
                 events.push_back({InputEvent::Type::Quit, {}, {}, Key::None, {}});
                 break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                events.push_back(InputEvent::ApplicationPause(true));
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                events.push_back(InputEvent::ApplicationPause(false));
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED) {
@@ -272,7 +278,11 @@ void SdlPlatform::Poll(std::vector<InputEvent>& events) {
                     m_pDrawer->Invalidate();
                 } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                            e.window.event == SDL_WINDOWEVENT_HIDDEN) {
-                    m_pDrawer->SetSuspended(true);  // nothing to show: frames stay cheap
+                    // Nothing to show: frames stay cheap. A minimised desktop window is not
+                    // a pause: the process keeps running and its room connection stays alive,
+                    // so an online match goes on; only the system suspending the application
+                    // (the background events above) pauses it.
+                    m_pDrawer->SetSuspended(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                            e.window.event == SDL_WINDOWEVENT_SHOWN ||
                            e.window.event == SDL_WINDOWEVENT_EXPOSED) {

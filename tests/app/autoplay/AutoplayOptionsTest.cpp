@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@ TEST(AutoplayOptionsTest, ParsesAnOnlineRun) {
         std::string room;
         bool create;
         int players;
+        std::optional<int> networkOff = std::nullopt;
     };
     const std::vector<Case> cases = {
         {{"--server", "127.0.0.1:7350", "--create", "room A"},
@@ -79,6 +81,21 @@ TEST(AutoplayOptionsTest, ParsesAnOnlineRun) {
          false,
          5},
         {{"--server", "[::1]:65535", "--players", "3", "--join", "x"}, "::1", 65535, "x", false, 3},
+        {{"--server", "h:2", "--join", "x", "--network-off-after-tricks", "0", "--screenshots",
+          "dir"},
+         "h",
+         2,
+         "x",
+         false,
+         2,
+         0},
+        {{"--network-off-after-tricks", "9", "--server", "h:2", "--create", "x"},
+         "h",
+         2,
+         "x",
+         true,
+         2,
+         9},
     };
     for (const Case& c : cases) {
         Args args = {"--headless", "--autoplay", "--online", "--matches", "2"};
@@ -93,6 +110,7 @@ TEST(AutoplayOptionsTest, ParsesAnOnlineRun) {
         EXPECT_EQ(online.m_strRoom, c.room);
         EXPECT_EQ(online.m_bCreate, c.create);
         EXPECT_EQ(online.m_nPlayers, c.players);
+        EXPECT_EQ(online.m_nNetworkOffAfterTricks, c.networkOff);
         EXPECT_EQ(options->m_nMatches, 2);
     }
     std::string error;
@@ -132,7 +150,10 @@ TEST(AutoplayOptionsTest, RefusesAnOnlineRunItCannotMake) {
         {"--join", "a", "--server", "h:1", "--players", "1"},
         {"--join", "a", "--server", "h:1", "--players", "6"},
         {"--join", "a", "--server", "h:1", "--players"},
-        {"--join", "a", "--server", "h:1", "--screenshots", "dir"},
+        {"--join", "a", "--server", "h:1", "--network-off-after-tricks", "10"},
+        {"--join", "a", "--server", "h:1", "--network-off-after-tricks", "-1"},
+        {"--join", "a", "--server", "h:1", "--network-off-after-tricks", "3x"},
+        {"--join", "a", "--server", "h:1", "--network-off-after-tricks"},
         {"--join"},
     };
     for (const Args& tail : bad) {
@@ -145,7 +166,8 @@ TEST(AutoplayOptionsTest, RefusesAnOnlineRunItCannotMake) {
     // What only an online run takes.
     for (const Args& args : std::vector<Args>{{"--autoplay", "--server", "h:1"},
                                               {"--autoplay", "--create", "a"},
-                                              {"--autoplay", "--players", "3"}}) {
+                                              {"--autoplay", "--players", "3"},
+                                              {"--autoplay", "--network-off-after-tricks", "3"}}) {
         std::string error;
         EXPECT_FALSE(AutoplayOptions::Parse(args, error)) << args[1];
         EXPECT_NE(error.find("--online"), std::string::npos) << error;

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/SqlitePreferencesStore.h"
+
 extern char** environ;
 
 namespace {
@@ -422,6 +424,199 @@ TEST_P(OnlineFaultTest, TheOthersFinishTheMatchWithTheSameRecord) {
     for (const auto& other : lines) {
         EXPECT_EQ(other, lines.front());
     }
+}
+
+// The connection manager's texts as the run prints them (line breaks as \n).
+constexpr const char* TEXT_CLIENT_NOT_NETWORK =
+    "通信が利用できません。\\n通信対戦に参加しているときは通信の切断が起こらないようにしてくださ"
+    "い。";
+constexpr const char* TEXT_HOST_NOT_NETWORK =
+    "通信が利用できません。\\n他のプレイヤーの進行にも影響を与える可能性がありますので、できる限"
+    "り通信の切断が起こらないようにしてください。";
+constexpr const char* TEXT_END_ONLY_ONE =
+    "オンラインの他のプレイヤーがいなくなったので、通信を切断しました。";
+
+std::vector<std::string> DialogLines(const std::string& out) {
+    std::vector<std::string> lines;
+    const std::regex dialog(R"re(online: the dialog says "([^\n]*)"\n)re");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), dialog);
+         it != std::sregex_iterator(); ++it) {
+        lines.push_back((*it)[1].str());
+    }
+    return lines;
+}
+
+// The deck and the first `count` tricks of a record line.
+std::string DeckAndFirstTricks(const std::string& line, int count) {
+    std::smatch deck;
+    std::string result =
+        std::regex_search(line, deck, std::regex(R"("deck":\[[0-9,]*\])")) ? deck.str() : "";
+    const std::regex trick(R"(\{"leader":[^}]*\})");
+    auto it = std::sregex_iterator(line.begin(), line.end(), trick);
+    for (int i = 0; i < count && it != std::sregex_iterator(); ++i, ++it) {
+        result += it->str();
+    }
+    return result;
+}
+
+struct NetworkOffCase {
+    const char* name;
+    int players;
+    int victim;  // the device whose network goes off once three tricks are done (0: the creator)
+    const char* victimText;
+    const char* victimStatus;
+    std::vector<std::string> otherTexts;  // what each other device is told
+    const char* otherStatus;
+};
+
+class OnlineNetworkOffTest : public OnlineAutoplayTest,
+                             public ::testing::WithParamInterface<NetworkOffCase> {};
+
+// A device whose network goes away in the middle of a match: it is told the text of its role
+// once, plays the match to its end offline against the computer players and is routed through
+// the end-of-online scene to the result screen with its disconnect status. The others see the
+// member leave (a new master client takes over when the master is gone) and finish the match
+// together; one left alone is told that online play ended and plays on by itself.
+TEST_P(OnlineNetworkOffTest, TheDeviceIsToldAndPlaysOnOfflineWhileTheOthersGoOn) {
+    const NetworkOffCase& c = GetParam();
+    const std::string room = std::string("圏外") + c.name;
+    TempDir records;
+    auto record = [&](int i) { return records.Path() / ("device" + std::to_string(i) + ".jsonl"); };
+    std::vector<std::unique_ptr<Device>> devices;
+    for (int i = 0; i < c.players; ++i) {
+        std::vector<std::string> args = {"--online",
+                                         "--server",
+                                         m_Server.Address(),
+                                         i == 0 ? "--create" : "--join",
+                                         room,
+                                         "--players",
+                                         std::to_string(c.players),
+                                         "--matches",
+                                         "1",
+                                         "--seed",
+                                         "7",
+                                         "--record",
+                                         record(i).string()};
+        if (i == c.victim) {
+            args.insert(args.end(), {"--network-off-after-tricks", "3"});
+        }
+        // The others' logs tell that the member's online player went away.
+        devices.push_back(std::make_unique<Device>(
+            args, i == c.victim ? std::vector<std::string>{}
+                                : std::vector<std::string>{"NAPOLEON_AUTOPLAY_LOG=1"}));
+        if (i == 0) {
+            ASSERT_TRUE(devices[0]->Process().WaitFor(std::regex("online: in room"), START_LIMIT))
+                << devices[0]->Process().Output();
+        }
+    }
+    for (const auto& device : devices) {
+        EXPECT_EQ(device->Process().WaitExit(MATCH_LIMIT), 0) << device->Process().Output();
+        EXPECT_NE(device->Process().Out().find("matches played: 1\n"), std::string::npos)
+            << device->Process().Output();
+    }
+    Child& victim = devices[static_cast<std::size_t>(c.victim)]->Process();
+    EXPECT_NE(victim.Out().find("online: the network goes off after 3 tricks\n"), std::string::npos)
+        << victim.Output();
+    EXPECT_EQ(DialogLines(victim.Out()), std::vector<std::string>{c.victimText}) << victim.Output();
+    EXPECT_NE(
+        victim.Out().find(
+            std::string("online: the table led to OnlineEnd then Result, disconnect status ") +
+            c.victimStatus + "\n"),
+        std::string::npos)
+        << victim.Output();
+    // Seed 7 deals a table that every seat passes first: the cut comes in the second.
+    const auto victimLines = LinesWithoutMySeat(record(c.victim));
+    ASSERT_EQ(victimLines.size(), 2u);
+    EXPECT_NE(victimLines[1].find("\"redeal\":false"), std::string::npos) << victimLines[1];
+    std::vector<std::vector<std::string>> others;
+    std::size_t told = 0;
+    for (int i = 0; i < c.players; ++i) {
+        if (i == c.victim) {
+            continue;
+        }
+        Child& process = devices[static_cast<std::size_t>(i)]->Process();
+        EXPECT_EQ(DialogLines(process.Out()), told < c.otherTexts.size()
+                                                  ? std::vector<std::string>{c.otherTexts[told]}
+                                                  : std::vector<std::string>{})
+            << process.Output();
+        ++told;
+        EXPECT_NE(process.Err().find("[LOG] プレイヤーを消す\n"), std::string::npos)
+            << process.Output();
+        EXPECT_NE(process.Out().find(std::string("online: the table led to OnlineEnd then Result, "
+                                                 "disconnect status ") +
+                                     c.otherStatus + "\n"),
+                  std::string::npos)
+            << process.Output();
+        others.push_back(LinesWithoutMySeat(record(i)));
+        ASSERT_EQ(others.back().size(), 2u);
+        EXPECT_EQ(others.back()[0], victimLines[0]);
+        // The same deal and the same first three tricks as the device that went away.
+        EXPECT_EQ(DeckAndFirstTricks(others.back()[1], 3), DeckAndFirstTricks(victimLines[1], 3));
+    }
+    if (c.otherTexts.empty()) {
+        for (const auto& other : others) {
+            EXPECT_EQ(other, others.front());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NetworkOff, OnlineNetworkOffTest,
+    ::testing::Values(
+        NetworkOffCase{"Member", 3, 2, TEXT_CLIENT_NOT_NETWORK, "CLIENT_NOT_NETWORK", {}, "NUM"},
+        NetworkOffCase{"Master", 3, 0, TEXT_HOST_NOT_NETWORK, "HOST_NOT_NETWORK", {}, "NUM"},
+        NetworkOffCase{"OnlyOther",
+                       2,
+                       1,
+                       TEXT_CLIENT_NOT_NETWORK,
+                       "CLIENT_NOT_NETWORK",
+                       {TEXT_END_ONLY_ONE},
+                       "END_ONLY_ONE"}),
+    [](const ::testing::TestParamInfo<NetworkOffCase>& info) {
+        return std::string(info.param.name);
+    });
+
+class ScreenshotsOnlineTableTest : public OnlineAutoplayTest {};
+
+// The picture of a table in online play: the creator's table in the middle of a trick of a
+// room of three (NAPOLEON_SCREENSHOT_DIR names the folder of docs/screens/online-table.png).
+TEST_F(ScreenshotsOnlineTableTest, ATrickOfARoomOfThree) {
+    const char* dir = std::getenv("NAPOLEON_SCREENSHOT_DIR");
+    if (dir == nullptr) {
+        GTEST_SKIP() << "NAPOLEON_SCREENSHOT_DIR is not set";
+    }
+    TempDir shots;
+    // Each person's own name, as the settings screen would have saved it; the data folder
+    // given here comes before the device's own.
+    const char* names[] = {"はなこ", "たろう", "ゆう"};
+    std::vector<std::unique_ptr<TempDir>> homes;
+    std::vector<std::unique_ptr<Device>> devices;
+    for (int i = 0; i < 3; ++i) {
+        homes.push_back(std::make_unique<TempDir>());
+        const auto data = homes.back()->Path() / "napoleon";
+        std::filesystem::create_directories(data);
+        platform::SqlitePreferencesStore::Open(data / "preferences.db")
+            ->SetString("SD_User::PLAYER_NAME", names[i]);
+        std::vector<std::string> args = Online(i == 0 ? "--create" : "--join", "写真", 3);
+        args.insert(args.end(), {"--seed", "4"});
+        if (i == 0) {
+            args.insert(args.end(), {"--screenshots", shots.Path().string()});
+        }
+        devices.push_back(std::make_unique<Device>(
+            args, std::vector<std::string>{"XDG_DATA_HOME=" + homes.back()->Path().string()}));
+        if (i == 0) {
+            ASSERT_TRUE(devices[0]->Process().WaitFor(std::regex("online: in room"), START_LIMIT))
+                << devices[0]->Process().Output();
+        }
+    }
+    for (const auto& device : devices) {
+        EXPECT_EQ(device->Process().WaitExit(MATCH_LIMIT), 0) << device->Process().Output();
+    }
+    const auto trick = shots.Path() / "autoplay-trick.png";
+    ASSERT_TRUE(std::filesystem::exists(trick)) << devices[0]->Process().Output();
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(trick, std::filesystem::path(dir) / "online-table.png",
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 // Somebody who comes to the room once its match is on does not get in, and the match goes on.

@@ -219,5 +219,35 @@ TEST_F(InputFixture, APressByPathHoldsThePointerOnTheNodeUntilReleased) {
     EXPECT_EQ(log, (Log{"A.down", "A.up", "A.click"}));
 }
 
+// Going to the background and back reaches every active component once per change, in the
+// frame whose input carries it; an inactive one hears nothing.
+TEST_F(InputFixture, ApplicationPauseReachesActiveComponentsOncePerChange) {
+    struct Listener : Component {
+        Log* log = nullptr;
+        void OnApplicationPause(bool paused) override {
+            log->push_back(node().name() + (paused ? ".pause" : ".resume"));
+        }
+    };
+    engine.CreateNode("On").AddComponent<Listener>().log = &log;
+    Node& off = engine.CreateNode("Off");
+    off.AddComponent<Listener>().log = &log;
+    off.SetActive(false);
+    driver.StepFrames(1);
+    EXPECT_FALSE(engine.applicationPaused());
+    driver.SendApplicationPause(false);  // not away: nothing to come back from
+    driver.StepFrames(1);
+    EXPECT_TRUE(log.empty());
+    driver.SendApplicationPause(true);
+    driver.SendApplicationPause(true);  // minimised, then hidden: one change
+    EXPECT_TRUE(log.empty());           // not before the next frame's input
+    driver.StepFrames(1);
+    EXPECT_EQ(log, (Log{"On.pause"}));
+    EXPECT_TRUE(engine.applicationPaused());
+    driver.SendApplicationPause(false);
+    driver.StepFrames(1);
+    EXPECT_EQ(log, (Log{"On.pause", "On.resume"}));
+    EXPECT_FALSE(engine.applicationPaused());
+}
+
 }  // namespace
 }  // namespace platform

@@ -492,6 +492,41 @@ TEST(RoomConnectionTest, SilentClientInTheBackgroundIsDroppedUnlessKeptAlive) {
     EXPECT_EQ(keeper.m_Client.Reachability(), E_REACHABILITY::LOCAL_AREA_NETWORK);
 }
 
+// A device whose network goes away: it sees no network at once; its goodbye never arrives,
+// so the room hears of the leave only when the server gives up on the silent client, and
+// nothing the room says reaches the device any more.
+TEST(RoomConnectionTest, ACutNetworkLeavesTheRoomOnlyByTheServersTimeout) {
+    platform::LogCapture quiet;
+    auto config = TestServerConfig();
+    config.m_nClientTimeoutMs = 800;
+    TestServer server(config);
+    ASSERT_TRUE(server.Started());
+    Bot cut(TestSettings(server.Port()));
+    Bot other(TestSettings(server.Port()));
+    for (Bot* bot : {&cut, &other}) {
+        bot->m_Client.Connect("bot");
+    }
+    ASSERT_TRUE(PumpUntil({&cut, &other}, [&] {
+        return cut.m_Client.IsConnectedAndReady() && other.m_Client.IsConnectedAndReady();
+    }));
+    ASSERT_TRUE(cut.m_Client.CreateRoom("圏外"));
+    ASSERT_TRUE(PumpUntil({&cut}, [&] { return cut.m_Client.InRoom(); }));
+    ASSERT_TRUE(other.m_Client.JoinRoom("圏外"));
+    ASSERT_TRUE(PumpUntil({&cut, &other},
+                          [&] { return other.m_Client.InRoom() && cut.m_Rec.Has("entered 2"); }));
+    cut.m_Client.CutNetwork();
+    EXPECT_EQ(cut.m_Client.Reachability(), E_REACHABILITY::NOT_REACHABLE);
+    other.m_Client.RaiseEvent(7, Value(int32_t{1}));
+    cut.m_Client.Disconnect();
+    ASSERT_TRUE(PumpUntil({&cut}, [&] { return !cut.m_Rec.m_Disconnects.empty(); }));
+    EXPECT_EQ(cut.m_Rec.m_Disconnects.back(), E_DISCONNECT_CAUSE::DISCONNECT_BY_CLIENT);
+    const auto cutAt = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil({&cut, &other}, [&] { return other.m_Rec.Has("player left 1"); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - cutAt, 500ms);
+    EXPECT_TRUE(other.m_Client.IsMasterClient());
+    EXPECT_FALSE(cut.m_Rec.Has("event 7"));
+}
+
 TEST(RoomConnectionTest, ConnectionCapRefusesTheSurplusAsServerFull) {
     platform::LogCapture quiet;
     auto config = TestServerConfig();

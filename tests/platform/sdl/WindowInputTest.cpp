@@ -131,5 +131,31 @@ TEST_F(WindowInputTest, AStillWindowIsNotDrawnAgainUntilItIsResized) {
     EXPECT_EQ(drawer.WholeFrames(), drawn + 1);
 }
 
+// Only the system putting the application away pauses it (an online match then ends); a
+// minimised or hidden desktop window keeps running, so a player who minimises it loses nothing.
+TEST_F(WindowInputTest, OnlyTheBackgroundPausesTheApplication) {
+    const auto push = [](Uint32 type, Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    };
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+    m_engine.RunFrame();
+    EXPECT_FALSE(m_engine.applicationPaused());
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+    m_engine.RunFrame();
+    EXPECT_FALSE(m_engine.applicationPaused());
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN);
+    m_engine.RunFrame();
+    EXPECT_FALSE(m_engine.applicationPaused());
+    push(SDL_APP_WILLENTERBACKGROUND, 0);
+    m_engine.RunFrame();
+    EXPECT_TRUE(m_engine.applicationPaused());
+    push(SDL_APP_DIDENTERFOREGROUND, 0);
+    m_engine.RunFrame();
+    EXPECT_FALSE(m_engine.applicationPaused());
+}
+
 }  // namespace
 }  // namespace platform::sdl
