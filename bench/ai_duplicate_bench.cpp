@@ -101,6 +101,7 @@ void AttachTimed(Player& player, E_AI_LEVEL level) {
 }
 
 struct Outcome {
+    int role = 0;  // the seat's part: 0 Napoleon (alone or not), 1 adjutant, 2 allied forces
     bool redeal = false;
     bool seatWon = false;
     bool contractMade = false;
@@ -144,6 +145,9 @@ public:
         }
         outcome.contractMade = gi.IsNapoleonForceWin();
         outcome.seatWon = outcome.contractMade == gi.GetMyPlayer()->IsInNapoleonForce();
+        outcome.role = gi.m_eNapoleonPlayer == gi.m_eMyPlayer   ? 0
+                       : gi.m_eAdjutantPlayer == gi.m_eMyPlayer ? 1
+                                                                : 2;
         return outcome;
     }
 
@@ -226,6 +230,8 @@ struct Tally {
     int matches = 0;
     int wins = 0;
     int contracts = 0;
+    std::array<int, 3> roleMatches{};
+    std::array<int, 3> roleWins{};
     std::vector<double> times;
 };
 
@@ -245,8 +251,12 @@ void Print(const char* name, const Tally& t) {
         name, t.tables, 100.0 * t.redeals / std::max(1, t.tables), t.matches, 100.0 * win,
         100.0 * t.contracts / std::max(1, t.matches), Median(t.times) / 1000.0,
         t.times.empty() ? 0.0 : *std::max_element(t.times.begin(), t.times.end()) / 1000.0);
-    std::printf("RAW %s %d %d %d %d %d\n", name, t.tables, t.redeals, t.matches, t.wins,
-                t.contracts);
+    std::printf("        as Napoleon %d/%d won, as adjutant %d/%d, in the allied forces %d/%d\n",
+                t.roleWins[0], t.roleMatches[0], t.roleWins[1], t.roleMatches[1], t.roleWins[2],
+                t.roleMatches[2]);
+    std::printf("RAW %s %d %d %d %d %d %d %d %d %d %d %d\n", name, t.tables, t.redeals, t.matches,
+                t.wins, t.contracts, t.roleMatches[0], t.roleWins[0], t.roleMatches[1],
+                t.roleWins[1], t.roleMatches[2], t.roleWins[2]);
 }
 
 }  // namespace
@@ -291,6 +301,8 @@ int main(int argc, char** argv) {
                     ++t.matches;
                     t.wins += o.seatWon ? 1 : 0;
                     t.contracts += o.contractMade ? 1 : 0;
+                    ++t.roleMatches[static_cast<size_t>(o.role)];
+                    t.roleWins[static_cast<size_t>(o.role)] += o.seatWon ? 1 : 0;
                 }
             }
         }

@@ -5,10 +5,10 @@
 struct SearchBudget {
     // Card play: playouts per decision, shared among the legal cards, each deal tried with
     // every legal card.
-    int playouts = 2400;
+    int playouts = 9600;
     int minDeals = 24;
-    int maxDeals = 400;
+    int maxDeals = 1500;
     // Bidding, the adjutant card and the discards: deals per candidate.
-    int openingDeals = 96;
+    int openingDeals = 256;
     double timeCapSeconds = 1.0;
 };
