@@ -137,7 +137,7 @@ TEST_F(SearchTest, SearchDecisionsAreLegalUnderEveryRuleSet) {
         SCOPED_TRACE(r.name);
         ApplyRules(r);
         platform::Random::Seed(4242);
-        for (int deal = 0; deal < 12; ++deal) {
+        for (int deal = 0; deal < 30; ++deal) {
             NapoleonRule::SetTRUMP_SUIT(E_SUIT::NUM);
             platform::LogCapture capture;
             // Searching and basic seats mixed, so the search meets both.
