@@ -6,9 +6,9 @@
 #include <array>
 #include <vector>
 
+#include "ai/OpeningSearch.h"
 #include "ai/SearchRandom.h"
 #include "ai/SearchState.h"
-#include "ai/SeatView.h"
 #include "rules/NapoleonRule.h"
 
 namespace {
@@ -17,13 +17,14 @@ namespace {
 std::vector<SearchState> FirstTricks(const SearchRules& rules, int count) {
     SearchRandom random(20261225);
     std::vector<SearchState> states;
-    const uint64_t all = ToSet(NapoleonRule::GetCards());
+    const uint64_t all = cardset::Of(NapoleonRule::GetCards());
     for (int k = 0; k < count; ++k) {
         // Seat 0's ten cards first, then the other hands around them.
-        const OpeningDeal first = DealOpening(1, 0, all, 0, random);
-        const OpeningDeal deal =
-            DealOpening(0, first.hands[0], all & ~first.hands[0], rules.restCardNum, random);
-        states.push_back(FirstTrick(rules, deal.hands, 0, NapoleonRule::GetAlmighty(), 13));
+        const opening::OpeningDeal first = opening::DealOpening(1, 0, all, 0, random);
+        const opening::OpeningDeal deal = opening::DealOpening(
+            0, first.hands[0], all & ~first.hands[0], rules.restCardNum, random);
+        states.push_back(
+            opening::FirstTrick(rules, deal.hands, 0, NapoleonRule::GetAlmighty(), 13));
     }
     return states;
 }

@@ -21,8 +21,8 @@ Tally Simulate(const Player& player, Trump::E_SUIT suit, int deals, uint64_t see
     const SearchRules rules = SearchRules::FromSettings(suit);
     opening::Plan plan;
     plan.me = static_cast<int>(player.m_ePlayer);
-    plan.myCards = ToSet(player.m_DealtCards);
-    plan.unseen = ToSet(NapoleonRule::GetCards()) & ~plan.myCards;
+    plan.myCards = cardset::Of(player.m_DealtCards);
+    plan.unseen = cardset::Of(NapoleonRule::GetCards()) & ~plan.myCards;
     plan.goal = kMost;
     SearchRandom random(seed);
     Tally made{};

@@ -12,8 +12,8 @@ int32_t AI_SelectAdjutantSearch::ThinkSelectCard(const Player& player, const Gam
     const SearchRules rules = SearchRules::FromSettings(trump);
     opening::Plan plan;
     plan.me = static_cast<int>(player.m_ePlayer);
-    plan.myCards = ToSet(player.GetCardsInSelectNapoleonHand());
-    plan.unseen = ToSet(NapoleonRule::GetCards()) & ~plan.myCards;
+    plan.myCards = cardset::Of(player.GetCardsInSelectNapoleonHand());
+    plan.unseen = cardset::Of(NapoleonRule::GetCards()) & ~plan.myCards;
     plan.goal = gameinfo.m_NapoleonDeclare.NUMBER();
     const std::vector<int32_t> candidates =
         opening::AdjutantCandidates(rules, plan.myCards, kCandidates);

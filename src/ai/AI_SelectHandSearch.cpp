@@ -14,8 +14,8 @@ std::vector<int32_t> AI_SelectHandSearch::ThinkDiscardCards(const Player& player
     const SearchRules rules = SearchRules::FromSettings(gameinfo.m_NapoleonDeclare.SUIT());
     opening::Plan plan;
     plan.me = static_cast<int>(player.m_ePlayer);
-    plan.myCards = ToSet(player.GetCardsInSelectNapoleonHand());
-    plan.unseen = ToSet(NapoleonRule::GetCards()) & ~plan.myCards;
+    plan.myCards = cardset::Of(player.GetCardsInSelectNapoleonHand());
+    plan.unseen = cardset::Of(NapoleonRule::GetCards()) & ~plan.myCards;
     plan.adjutantCard = gameinfo.m_nAdjutantCardID;
     plan.goal = gameinfo.m_NapoleonDeclare.NUMBER();
     const int num = rules.restCardNum;
@@ -49,5 +49,5 @@ std::vector<int32_t> AI_SelectHandSearch::ThinkDiscardCards(const Player& player
             }
         }
     }
-    return ToList(best);
+    return cardset::List(best);
 }

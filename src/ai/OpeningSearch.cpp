@@ -22,7 +22,7 @@ bool IsPlain(const SearchRules& rules, int32_t id) {
 // The num cards of the lowest score; score(id) gives a keep value.
 template <typename Score>
 uint64_t LowestBy(uint64_t cards, int num, Score score) {
-    std::vector<int32_t> list = ToList(cards);
+    std::vector<int32_t> list = cardset::List(cards);
     std::stable_sort(list.begin(), list.end(),
                      [&](int32_t x, int32_t y) { return score(x) < score(y); });
     uint64_t out = 0;
@@ -42,6 +42,46 @@ int KeepScore(const SearchRules& rules, uint64_t cards, int32_t id) {
 }
 
 }  // namespace
+
+OpeningDeal DealOpening(int me, uint64_t myCards, uint64_t unseen, int restNum,
+                        SearchRandom& random) {
+    std::vector<int32_t> cards = cardset::List(unseen);
+    random.Shuffle(cards);
+    OpeningDeal deal;
+    deal.hands[static_cast<size_t>(me)] = myCards;
+    size_t next = 0;
+    for (int r = 0; r < restNum && next < cards.size(); ++r) {
+        deal.rest |= cardset::Bit(cards[next++]);
+    }
+    for (int seat = 0; seat < SearchState::kSeats; ++seat) {
+        if (seat == me) {
+            continue;
+        }
+        for (int k = 0; k < NapoleonRule::MAX_HAND && next < cards.size(); ++k) {
+            deal.hands[static_cast<size_t>(seat)] |= cardset::Bit(cards[next++]);
+        }
+    }
+    return deal;
+}
+
+SearchState FirstTrick(const SearchRules& rules,
+                       const std::array<uint64_t, SearchState::kSeats>& hands, int napoleon,
+                       int32_t adjutantCard, int goal) {
+    SearchState state;
+    state.rules = &rules;
+    state.hands = hands;
+    state.leader = static_cast<int8_t>(napoleon);
+    state.goal = static_cast<int8_t>(goal);
+    int adjutant = napoleon;
+    for (int seat = 0; seat < SearchState::kSeats; ++seat) {
+        if (Trump::IsValidID(adjutantCard) &&
+            (hands[static_cast<size_t>(seat)] & cardset::Bit(adjutantCard)) != 0) {
+            adjutant = seat;
+        }
+    }
+    state.napoleonSide = static_cast<uint8_t>((1U << napoleon) | (1U << adjutant));
+    return state;
+}
 
 std::vector<int32_t> AdjutantCandidates(const SearchRules& rules, uint64_t myCards, int max) {
     std::vector<int32_t> order = {NapoleonRule::GetAlmighty()};

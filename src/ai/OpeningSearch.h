@@ -13,6 +13,20 @@ class SearchRandom;
 // rollout policy. Quick rules pick the adjutant card and the discards inside a simulation.
 namespace opening {
 
+// Hands of the other seats and the rest cards dealt at random from the unseen cards, for the
+// decisions before the trick play. The seat's own cards are not moved.
+struct OpeningDeal {
+    std::array<uint64_t, SearchState::kSeats> hands{};
+    uint64_t rest = 0;
+};
+OpeningDeal DealOpening(int me, uint64_t myCards, uint64_t unseen, int restNum,
+                        SearchRandom& random);
+// The world at the first trick: the Napoleon leads; the adjutant is the holder of the adjutant
+// card (the Napoleon himself when nobody else holds it).
+SearchState FirstTrick(const SearchRules& rules,
+                       const std::array<uint64_t, SearchState::kSeats>& hands, int napoleon,
+                       int32_t adjutantCard, int goal);
+
 // The strongest cards outside myCards, strongest first, as adjutant cards to try.
 std::vector<int32_t> AdjutantCandidates(const SearchRules& rules, uint64_t myCards, int max);
 // The cards the Napoleon puts down from his thirteen: cheap plain cards, short suits first.

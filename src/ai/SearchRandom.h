@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // The search's own small generator (SplitMix64): fast, and seeded from the match so that a
 // seeded run decides the same way every time without drawing from the game's generator.
@@ -17,6 +19,12 @@ public:
     // Uniform in [0, n) for n > 0 (0 for n <= 0).
     uint32_t Below(uint32_t n) {
         return n == 0 ? 0 : static_cast<uint32_t>(((Next() >> 32) * n) >> 32);
+    }
+
+    void Shuffle(std::vector<int32_t>& cards) {
+        for (size_t i = cards.size(); i > 1; --i) {
+            std::swap(cards[i - 1], cards[Below(static_cast<uint32_t>(i))]);
+        }
     }
 
     // Mixes a value into a seed, for seeds made of several parts.

@@ -148,6 +148,24 @@ int32_t Nth(uint64_t set, int n) {
     return First(set);
 }
 
+uint64_t Of(const std::vector<int32_t>& cards) {
+    uint64_t set = 0;
+    for (int32_t id : cards) {
+        if (Trump::IsValidID(id)) {
+            set |= Bit(id);
+        }
+    }
+    return set;
+}
+
+std::vector<int32_t> List(uint64_t set) {
+    std::vector<int32_t> cards;
+    for (; set != 0; set &= set - 1) {
+        cards.push_back(First(set));
+    }
+    return cards;
+}
+
 uint64_t PointMask() {
     uint64_t mask = 0;
     for (int32_t id = 0; id < Trump::JOKER_ID; ++id) {

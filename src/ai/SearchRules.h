@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "rules/NapoleonRule.h"
 #include "rules/Trump.h"
@@ -57,4 +58,7 @@ int32_t First(uint64_t set);
 // The n-th card (0-based, ascending) of a set holding more than n cards.
 int32_t Nth(uint64_t set, int n);
 uint64_t PointMask();
+// The set of the valid cards of a list, and the cards of a set in ascending order.
+uint64_t Of(const std::vector<int32_t>& cards);
+std::vector<int32_t> List(uint64_t set);
 }  // namespace cardset

@@ -12,13 +12,6 @@ namespace {
 
 constexpr int kHolders = SeatView::kSeats + 1;
 
-void Shuffle(std::vector<int32_t>& cards, SearchRandom& random) {
-    for (size_t i = cards.size(); i > 1; --i) {
-        const size_t j = random.Below(static_cast<uint32_t>(i));
-        std::swap(cards[i - 1], cards[j]);
-    }
-}
-
 // The seats that played a card other than the Joker to a Joker request while the Joker was
 // still out: they cannot hold it.
 std::array<bool, SeatView::kSeats> RefusedJokerRequest(const GameInfo& gameInfo,
@@ -49,28 +42,10 @@ std::array<bool, SeatView::kSeats> RefusedJokerRequest(const GameInfo& gameInfo,
 
 }  // namespace
 
-uint64_t ToSet(const std::vector<int32_t>& cards) {
-    uint64_t set = 0;
-    for (int32_t id : cards) {
-        if (Trump::IsValidID(id)) {
-            set |= cardset::Bit(id);
-        }
-    }
-    return set;
-}
-
-std::vector<int32_t> ToList(uint64_t set) {
-    std::vector<int32_t> cards;
-    for (; set != 0; set &= set - 1) {
-        cards.push_back(cardset::First(set));
-    }
-    return cards;
-}
-
 uint64_t DecisionSeed(const Player& player, const GameInfo& gameInfo, uint64_t salt) {
     uint64_t seed = SearchRandom::Mix(platform::Random::CurrentSeed(), salt);
     seed = SearchRandom::Mix(seed, static_cast<uint64_t>(player.m_ePlayer));
-    seed = SearchRandom::Mix(seed, ToSet(player.m_DealtCards));
+    seed = SearchRandom::Mix(seed, cardset::Of(player.m_DealtCards));
     seed = SearchRandom::Mix(seed, static_cast<uint64_t>(gameInfo.GetDeclareLogNumber()));
     for (int32_t id : gameInfo.GetUsedCardsInAllTrick()) {
         seed = SearchRandom::Mix(seed, static_cast<uint64_t>(id));
@@ -103,13 +78,13 @@ std::optional<SeatView> SeatView::Read(const Player& player, const GameInfo& gam
         return std::nullopt;
     }
 
-    const uint64_t myHand = ToSet(player.GetCurrentHand());
-    const uint64_t played = ToSet(gameInfo.GetUsedCardsInAllTrick());
+    const uint64_t myHand = cardset::Of(player.GetCurrentHand());
+    const uint64_t played = cardset::Of(gameInfo.GetUsedCardsInAllTrick());
     base.jokerPlayed = (played & cardset::kJoker) != 0;
     const bool meNapoleon = view.m_Me == view.m_Napoleon;
     const uint64_t myDiscards =
-        meNapoleon && player.m_DiscardCards.has_value() ? ToSet(*player.m_DiscardCards) : 0;
-    view.m_Unseen = ToSet(NapoleonRule::GetCards()) & ~myHand & ~played & ~myDiscards;
+        meNapoleon && player.m_DiscardCards.has_value() ? cardset::Of(*player.m_DiscardCards) : 0;
+    view.m_Unseen = cardset::Of(NapoleonRule::GetCards()) & ~myHand & ~played & ~myDiscards;
     base.hands[static_cast<size_t>(view.m_Me)] = myHand;
 
     // Hand sizes from the cards each seat has played; points from the finished tricks.
@@ -143,9 +118,9 @@ std::optional<SeatView> SeatView::Read(const Player& player, const GameInfo& gam
         const int index = rules.TrickWinner(t, cards.data(), old.GetCurrentCardNumber());
         const Seat winner = old.GetPlayer(index);
         if (winner != Seat::NUM) {
-            base.points[static_cast<size_t>(winner)] =
-                static_cast<int8_t>(base.points[static_cast<size_t>(winner)] +
-                                    cardset::Count(ToSet(old.Cards()) & cardset::PointMask()));
+            base.points[static_cast<size_t>(winner)] = static_cast<int8_t>(
+                base.points[static_cast<size_t>(winner)] +
+                cardset::Count(cardset::Of(old.Cards()) & cardset::PointMask()));
         }
     }
     view.m_Need[kPile] = cardset::Count(view.m_Unseen) - total;
@@ -209,8 +184,8 @@ uint8_t SeatView::SideFor(const std::array<int8_t, Trump::TRUMP_NUM>& owner) con
 }
 
 SearchState SeatView::Sample(SearchRandom& random) const {
-    std::vector<int32_t> cards = ToList(m_Unseen);
-    Shuffle(cards, random);
+    std::vector<int32_t> cards = cardset::List(m_Unseen);
+    random.Shuffle(cards);
     std::array<int8_t, Trump::TRUMP_NUM> owner{};
     owner.fill(-1);
     std::array<int, kSeats + 1> held{};
@@ -232,45 +207,5 @@ SearchState SeatView::Sample(SearchRandom& random) const {
         }
     }
     state.napoleonSide = SideFor(owner);
-    return state;
-}
-
-OpeningDeal DealOpening(int me, uint64_t myCards, uint64_t unseen, int restNum,
-                        SearchRandom& random) {
-    std::vector<int32_t> cards = ToList(unseen);
-    Shuffle(cards, random);
-    OpeningDeal deal;
-    deal.hands[static_cast<size_t>(me)] = myCards;
-    size_t next = 0;
-    for (int r = 0; r < restNum && next < cards.size(); ++r) {
-        deal.rest |= cardset::Bit(cards[next++]);
-    }
-    for (int seat = 0; seat < SearchState::kSeats; ++seat) {
-        if (seat == me) {
-            continue;
-        }
-        for (int k = 0; k < NapoleonRule::MAX_HAND && next < cards.size(); ++k) {
-            deal.hands[static_cast<size_t>(seat)] |= cardset::Bit(cards[next++]);
-        }
-    }
-    return deal;
-}
-
-SearchState FirstTrick(const SearchRules& rules,
-                       const std::array<uint64_t, SearchState::kSeats>& hands, int napoleon,
-                       int32_t adjutantCard, int goal) {
-    SearchState state;
-    state.rules = &rules;
-    state.hands = hands;
-    state.leader = static_cast<int8_t>(napoleon);
-    state.goal = static_cast<int8_t>(goal);
-    int adjutant = napoleon;
-    for (int seat = 0; seat < SearchState::kSeats; ++seat) {
-        if (Trump::IsValidID(adjutantCard) &&
-            (hands[static_cast<size_t>(seat)] & cardset::Bit(adjutantCard)) != 0) {
-            adjutant = seat;
-        }
-    }
-    state.napoleonSide = static_cast<uint8_t>((1U << napoleon) | (1U << adjutant));
     return state;
 }

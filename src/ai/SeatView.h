@@ -57,20 +57,5 @@ private:
     std::array<uint64_t, kSeats + 1> m_Forbidden{};
 };
 
-// Hands of the other seats and the rest cards dealt at random from the unseen cards, for the
-// decisions before the trick play. The seat's own cards are not moved.
-struct OpeningDeal {
-    std::array<uint64_t, SearchState::kSeats> hands{};
-    uint64_t rest = 0;
-};
-OpeningDeal DealOpening(int me, uint64_t myCards, uint64_t unseen, int restNum,
-                        SearchRandom& random);
-// The world at the first trick: the Napoleon leads; the adjutant is the holder of the adjutant
-// card (the Napoleon himself when nobody else holds it).
-SearchState FirstTrick(const SearchRules& rules,
-                       const std::array<uint64_t, SearchState::kSeats>& hands, int napoleon,
-                       int32_t adjutantCard, int goal);
-uint64_t ToSet(const std::vector<int32_t>& cards);
-std::vector<int32_t> ToList(uint64_t set);
 // A seed for decisions from the seat's own cards, the match's progress and the game's seed.
 uint64_t DecisionSeed(const Player& player, const GameInfo& gameInfo, uint64_t salt);

@@ -185,7 +185,8 @@ TEST_F(SearchTest, DeterminisedDealsRespectWhatTheSeatKnows) {
                 ASSERT_TRUE(view.has_value());
                 for (int k = 0; k < 10; ++k) {
                     const SearchState world = view->Sample(random);
-                    EXPECT_EQ(world.hands[static_cast<size_t>(op)], ToSet(me.GetCurrentHand()));
+                    EXPECT_EQ(world.hands[static_cast<size_t>(op)],
+                              cardset::Of(me.GetCurrentHand()));
                     uint64_t seen = 0;
                     for (E_PLAYER other : Player::GetAllPlayer()) {
                         const uint64_t hand = world.hands[static_cast<size_t>(other)];
@@ -193,7 +194,7 @@ TEST_F(SearchTest, DeterminisedDealsRespectWhatTheSeatKnows) {
                         seen |= hand;
                         EXPECT_EQ(cardset::Count(hand), match.table.P(other).GetCurrentHandNum());
                         if (other != op) {
-                            EXPECT_EQ(hand & ~ToSet(me.GetMaybeHasCards(other)), 0u)
+                            EXPECT_EQ(hand & ~cardset::Of(me.GetMaybeHasCards(other)), 0u)
                                 << NameOf(other) << " at card " << card;
                         }
                     }
