@@ -1,9 +1,13 @@
 #include "ai/StrategyLevel.h"
 
 #include "ai/AI_DeclareBasic.h"
+#include "ai/AI_DeclareSearch.h"
 #include "ai/AI_SelectAdjutantBasic.h"
+#include "ai/AI_SelectAdjutantSearch.h"
 #include "ai/AI_SelectHandBasic.h"
+#include "ai/AI_SelectHandSearch.h"
 #include "ai/AI_UseCardBasic.h"
+#include "ai/AI_UseCardSearch.h"
 #include "match/Player.h"
 
 namespace {
@@ -17,6 +21,15 @@ StrategySet MakeBasic() {
     return set;
 }
 
+StrategySet MakeStrong() {
+    StrategySet set;
+    set.m_Declare = std::make_unique<AI_DeclareSearch>();
+    set.m_SelectAdjutant = std::make_unique<AI_SelectAdjutantSearch>();
+    set.m_SelectHand = std::make_unique<AI_SelectHandSearch>();
+    set.m_UseCard = std::make_unique<AI_UseCardSearch>();
+    return set;
+}
+
 }  // namespace
 
 StrategySet MakeStrategies(E_AI_LEVEL level) {
@@ -24,8 +37,7 @@ StrategySet MakeStrategies(E_AI_LEVEL level) {
         case E_AI_LEVEL::BASIC:
             return MakeBasic();
         case E_AI_LEVEL::STRONG:
-            // The searching strategies are not written yet; until then this level plays as BASIC.
-            return MakeBasic();
+            return MakeStrong();
     }
     return MakeBasic();
 }

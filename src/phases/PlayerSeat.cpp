@@ -10,9 +10,15 @@ PlayerSeat& PlayerSeat::Build(platform::Node& node) {
 }
 
 void PlayerSeat::SetLevel(E_AI_LEVEL eLevel) {
-    if (eLevel == m_eLevel) {
+    if (m_bPinned || eLevel == m_eLevel) {
         return;
     }
     AttachStrategies(m_Player, eLevel);
     m_eLevel = eLevel;
+}
+
+void PlayerSeat::PinLevel(E_AI_LEVEL eLevel) {
+    m_bPinned = false;
+    SetLevel(eLevel);
+    m_bPinned = true;
 }

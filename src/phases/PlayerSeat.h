@@ -23,7 +23,12 @@ public:
     void SetLevel(E_AI_LEVEL eLevel);
     E_AI_LEVEL Level() const { return m_eLevel; }
 
+    // A level chosen for this one seat by whoever runs the table (the simulator pitting levels
+    // against each other): the table's own level for its computer seats no longer changes it.
+    void PinLevel(E_AI_LEVEL eLevel);
+
 private:
     Player m_Player;
     E_AI_LEVEL m_eLevel = E_AI_LEVEL::BASIC;
+    bool m_bPinned = false;
 };

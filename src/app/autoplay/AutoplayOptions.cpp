@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "rules/NapoleonRule.h"
+#include "rules/Seat.h"
 #include "save/SD_User.h"
 
 namespace {
@@ -194,6 +195,29 @@ std::string OnlineAutoplayOptions::Server() const {
     return (v6 ? "[" + m_strHost + "]" : m_strHost) + ":" + std::to_string(m_nPort);
 }
 
+bool AutoplayOptions::ParseSeatLevel(const std::string& text, int& nSeat, E_AI_LEVEL& eLevel,
+                                     std::string& strError) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos) {
+        strError = "--seat-level is SEAT=LEVEL: " + text;
+        return false;
+    }
+    const std::string seat = text.substr(0, equals);
+    const std::optional<E_AI_LEVEL> level = ParseLevel(text.substr(equals + 1));
+    const std::optional<Seat> parsed = ParseEnum<Seat>(seat, NapoleonRule::PLAYER_NUM);
+    if (!parsed) {
+        strError = "--seat-level: a seat is DEALER, PLAYER1..PLAYER4 or 0..4: " + seat;
+        return false;
+    }
+    if (!level) {
+        strError = "--seat-level: a level is basic or strong: " + text.substr(equals + 1);
+        return false;
+    }
+    nSeat = static_cast<int>(*parsed);
+    eLevel = *level;
+    return true;
+}
+
 bool AutoplayOptions::ParseServer(const std::string& text, std::string& strHost, uint16_t& nPort,
                                   std::string& strError) {
     std::string host;
@@ -295,6 +319,8 @@ std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::str
     bool bServer = false;
     bool bOnlineOnly = false;
     int nRoomOptions = 0;
+    std::optional<E_AI_LEVEL> allLevel;
+    std::array<std::optional<E_AI_LEVEL>, NapoleonRule::PLAYER_NUM> seatLevels;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string value;
@@ -344,6 +370,29 @@ std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::str
             }
             continue;
         }
+        if (arg == "--level" || arg == "--seat-level") {
+            if (!TakeValue(args, i, value)) {
+                strError = arg + " needs a value";
+                return std::nullopt;
+            }
+            if (arg == "--level") {
+                const std::optional<E_AI_LEVEL> level = ParseLevel(value);
+                if (!level) {
+                    strError = "--level takes basic or strong: " + value;
+                    return std::nullopt;
+                }
+                // Every seat without a --seat-level of its own; the order of options is free.
+                allLevel = *level;
+            } else {
+                int nSeat = 0;
+                E_AI_LEVEL eLevel = E_AI_LEVEL::BASIC;
+                if (!ParseSeatLevel(value, nSeat, eLevel, strError)) {
+                    return std::nullopt;
+                }
+                seatLevels[static_cast<std::size_t>(nSeat)] = eLevel;
+            }
+            continue;
+        }
         if (arg == "--matches" || arg == "--seed" || arg == "--record" || arg == "--rule" ||
             arg == "--screenshots") {
             if (!TakeValue(args, i, value)) {
@@ -385,6 +434,9 @@ std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::str
             options.m_Rules.push_back(std::move(rule));
         }
     }
+    for (std::size_t seat = 0; seat < seatLevels.size(); ++seat) {
+        options.m_SeatLevels[seat] = seatLevels[seat] ? seatLevels[seat] : allLevel;
+    }
     if (!CheckOnline(bOnline, bServer, nRoomOptions, bOnlineOnly, strError)) {
         return std::nullopt;
     }
@@ -397,12 +449,16 @@ std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::str
 const char* AutoplayOptions::Usage() {
     return "usage: napoleon --headless --autoplay --matches N [--seed S] [--record FILE]\n"
            "                [--rule NAME=VALUE]... [--screenshots DIR]\n"
+           "                [--level basic|strong] [--seat-level SEAT=LEVEL]...\n"
            "       napoleon --headless --autoplay --online --server HOST:PORT\n"
            "                (--create NAME | --join NAME) --matches N [--players K] [...]\n"
            "  rules: least=11..13, yoromeki=true|false, useJoker=true|false,\n"
            "         requireJoker=true|false, same2=NONE|FROM_TRICK_1|FROM_TRICK_2,\n"
            "         allPass=Reset|FirstMust, strength=A,J,F,B,S (ranks 1..5 of the Almighty,\n"
            "         the Joker, the front jack, the back jack and Same-2)\n"
+           "  levels: --level sets every seat (the user's seat too), --seat-level one seat\n"
+           "          (DEALER, PLAYER1..PLAYER4 or 0..4) and wins over --level; without\n"
+           "          either every seat plays basic, as the game does\n"
            "       napoleon --headless --autoplay --online --server HOST:PORT\n"
            "                (--create NAME | --join NAME) [--players 2..5] --matches N\n"
            "                [--seed S] [--record FILE] [--rule NAME=VALUE]...\n"

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "ai/StrategyLevel.h"
+#include "rules/NapoleonRule.h"
 
 class SD_User;
 
@@ -37,7 +41,7 @@ struct OnlineAutoplayOptions {
 
 // The command line of an unattended run:
 //   --headless --autoplay --matches N [--seed S] [--record FILE] [--rule NAME=VALUE]...
-//   [--screenshots DIR]
+//   [--screenshots DIR] [--level basic|strong] [--seat-level SEAT=LEVEL]...
 //   [--online --server HOST:PORT (--create NAME | --join NAME) [--players K]
 //    [--network-off-after-tricks T]]
 struct AutoplayOptions {
@@ -48,6 +52,9 @@ struct AutoplayOptions {
     std::string m_strScreenshotDir;
     std::vector<RuleOverride> m_Rules;
     std::optional<OnlineAutoplayOptions> m_Online;
+    // The computer level of each seat (DEALER .. PLAYER4; the user's seat, played by its own
+    // strategies, included): none leaves the table's own strategies in place.
+    std::array<std::optional<E_AI_LEVEL>, NapoleonRule::PLAYER_NUM> m_SeatLevels;
 
     // True when the arguments ask for an autoplay run.
     static bool IsRequested(const std::vector<std::string>& args);
@@ -58,6 +65,9 @@ struct AutoplayOptions {
     static const char* Usage();
     // "host:port" or "[v6 address]:port" with a port of 1..65535; the reason of a refusal goes
     // to strError.
+    // "SEAT=LEVEL" with SEAT a seat name (DEALER, PLAYER1..PLAYER4) or number 0..4.
+    static bool ParseSeatLevel(const std::string& text, int& nSeat, E_AI_LEVEL& eLevel,
+                               std::string& strError);
     static bool ParseServer(const std::string& text, std::string& strHost, uint16_t& nPort,
                             std::string& strError);
 };

@@ -7,6 +7,7 @@
 #include "match/GameInfo.h"
 #include "phases/GameController.h"
 #include "phases/GameInfoHolder.h"
+#include "phases/PlayerSeat.h"
 #include "platform/core/Log.h"
 #include "platform/engine/HeadlessDriver.h"
 #include "screens/Screens.h"
@@ -64,10 +65,26 @@ void AutoplayRunner::OnSceneLoaded(const std::string& scene) {
         return;
     }
     m_dTableStart = m_driver.engine().frameClock().time;
+    ApplySeatLevels();
     m_Pilot.m_OnRedeal = [this](const GameInfo& gameInfo) {
         ++m_Summary.m_nRedeals;
         Record(gameInfo, true);
     };
+}
+
+void AutoplayRunner::ApplySeatLevels() {
+    // The seat nodes are "P0".."P4", the seat numbers the seat phase gives them.
+    for (PlayerSeat* seat : m_driver.engine().FindComponents<PlayerSeat>(true)) {
+        const std::string& name = seat->node().name();
+        if (name.size() != 2 || name[0] != 'P' || name[1] < '0' || name[1] > '4') {
+            continue;
+        }
+        const std::optional<E_AI_LEVEL>& level =
+            m_SeatLevels[static_cast<std::size_t>(name[1] - '0')];
+        if (level) {
+            seat->PinLevel(*level);
+        }
+    }
 }
 
 void AutoplayRunner::OnLeaveTable(const std::string& scene) {

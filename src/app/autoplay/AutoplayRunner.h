@@ -1,12 +1,16 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "ai/StrategyLevel.h"
 #include "app/autoplay/AutoplayPilot.h"
 #include "match/VariableManager.h"
+#include "rules/NapoleonRule.h"
 
 namespace platform {
 class HeadlessDriver;
@@ -44,6 +48,9 @@ public:
     // Between two matches: through the result screen and the menu (tapping their buttons, as a
     // user does) when both scenes are registered, else straight to the next table.
     bool m_bThroughScreens = true;
+    // The computer level of each seat, given to the seats of every table as it is loaded;
+    // none keeps the table's own strategies.
+    std::array<std::optional<E_AI_LEVEL>, NapoleonRule::PLAYER_NUM> m_SeatLevels;
     // Called after every finished match.
     std::function<void(const AutoplaySummary&)> m_OnMatchEnd;
     // Called between frames; returning true ends the run there (as if the matches were done).
@@ -71,6 +78,7 @@ private:
     bool Run();
     void OnSceneLoaded(const std::string& scene);
     void OnLeaveTable(const std::string& scene);
+    void ApplySeatLevels();
     void Record(const GameInfo& gameInfo, bool bRedeal);
     bool UsesScreens() const;
     // One tap on the result screen or the menu towards the next table; false when none is due.

@@ -406,6 +406,7 @@ int AutoplaySession::Run(const AutoplayOptions& options, const DrawingInstaller&
     }
     AutoplayRunner runner(driver);
     runner.SetRecord(writer.IsOpen() ? &writer : nullptr, seed);
+    runner.m_SeatLevels = options.m_SeatLevels;
     runner.m_OnMatchEnd = [&options](const AutoplaySummary& summary) {
         PrintProgress(summary, options.m_nMatches);
     };

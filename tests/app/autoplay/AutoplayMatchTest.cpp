@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,7 +52,9 @@ protected:
     };
 
     // Plays `matches` matches from a seed with the given rule overrides, in a new engine.
-    Run PlayMatches(int matches, uint64_t seed, const std::vector<RuleOverride>& rules = {}) {
+    using Levels = std::array<std::optional<E_AI_LEVEL>, 5>;
+    Run PlayMatches(int matches, uint64_t seed, const std::vector<RuleOverride>& rules = {},
+                    const Levels& levels = {}) {
         Run run;
         const std::string path = TempFile("record-" + std::to_string(seed) + ".jsonl");
         {
@@ -64,6 +68,7 @@ protected:
             EXPECT_TRUE(writer.Open(path));
             AutoplayRunner runner(driver);
             runner.SetRecord(&writer, seed);
+            runner.m_SeatLevels = levels;
             Store().ClearRecord();
             EXPECT_TRUE(runner.PlayMatches(matches));
             run.summary = runner.Summary();
@@ -114,6 +119,19 @@ TEST_F(AutoplayMatchTest, MatchesPlayWithoutErrorsAndTheSameSeedGivesTheSameReco
 }
 
 // A sound effect without its clip plays as silence: a warning line, and the run still succeeds.
+// Seats given the strong level play the table's matches by search: the same seed repeats the
+// record, and the record differs from the basic level's.
+TEST_F(AutoplayMatchTest, SeatLevelsPlayByTheirStrategiesAndRepeatFromTheSeed) {
+    const Levels strong = {E_AI_LEVEL::STRONG, E_AI_LEVEL::STRONG, E_AI_LEVEL::STRONG,
+                           E_AI_LEVEL::STRONG, E_AI_LEVEL::STRONG};
+    const Run first = PlayMatches(2, 31, {}, strong);
+    const Run second = PlayMatches(2, 31, {}, strong);
+    const Run basic = PlayMatches(2, 31);
+    EXPECT_EQ(first.summary.m_nMatches, 2);
+    EXPECT_EQ(first.lines, second.lines);
+    EXPECT_NE(first.lines, basic.lines);
+}
+
 TEST_F(AutoplayMatchTest, AMissingSoundIsAWarningAndTheRunSucceeds) {
     const char* previous = std::getenv("XDG_DATA_HOME");
     const std::string saved = previous != nullptr ? previous : "";

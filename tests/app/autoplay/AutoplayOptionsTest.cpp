@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,48 @@ TEST(AutoplayOptionsTest, RefusesWhatItCannotUse) {
         {"--autoplay", "--rule", "strength=0,1,2,3,4"},
         {"--autoplay", "--rule", "strength=1,2,3,4,5,6"},
         {"--autoplay", "--rule", "strength=1,2,,3,4"},
+    };
+    for (const Args& args : bad) {
+        std::string error;
+        EXPECT_FALSE(AutoplayOptions::Parse(args, error)) << args.back();
+        EXPECT_FALSE(error.empty()) << args.back();
+    }
+}
+
+// --level sets every seat, --seat-level one seat and wins over --level in either order;
+// without both the table keeps its own strategies.
+TEST(AutoplayOptionsTest, ParsesTheComputerLevels) {
+    using L = E_AI_LEVEL;
+    struct Case {
+        Args args;
+        std::array<std::optional<L>, 5> levels;
+    };
+    const std::vector<Case> cases = {
+        {{"--autoplay"}, {}},
+        {{"--autoplay", "--level", "strong"},
+         {L::STRONG, L::STRONG, L::STRONG, L::STRONG, L::STRONG}},
+        {{"--autoplay", "--seat-level", "PLAYER2=strong"},
+         {std::nullopt, std::nullopt, L::STRONG, std::nullopt, std::nullopt}},
+        {{"--autoplay", "--seat-level", "0=strong", "--level", "basic"},
+         {L::STRONG, L::BASIC, L::BASIC, L::BASIC, L::BASIC}},
+        {{"--autoplay", "--level", "strong", "--seat-level", "DEALER=basic", "--seat-level",
+          "4=basic"},
+         {L::BASIC, L::STRONG, L::STRONG, L::STRONG, L::BASIC}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto options = AutoplayOptions::Parse(c.args, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->m_SeatLevels, c.levels) << ::testing::PrintToString(c.args);
+    }
+    const std::vector<Args> bad = {
+        {"--autoplay", "--level"},
+        {"--autoplay", "--level", "hard"},
+        {"--autoplay", "--seat-level", "PLAYER5=strong"},
+        {"--autoplay", "--seat-level", "5=strong"},
+        {"--autoplay", "--seat-level", "DEALER"},
+        {"--autoplay", "--seat-level", "DEALER=expert"},
+        {"--autoplay", "--seat-level", "=strong"},
     };
     for (const Args& args : bad) {
         std::string error;

@@ -1,0 +1,211 @@
+#include "ai/SeatView.h"
+
+#include <algorithm>
+
+#include "ai/SearchRandom.h"
+#include "match/GameInfo.h"
+#include "match/Player.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+
+namespace {
+
+constexpr int kHolders = SeatView::kSeats + 1;
+
+// The seats that played a card other than the Joker to a Joker request while the Joker was
+// still out: they cannot hold it.
+std::array<bool, SeatView::kSeats> RefusedJokerRequest(const GameInfo& gameInfo,
+                                                       const SearchRules& rules) {
+    std::array<bool, SeatView::kSeats> refused{};
+    if (!rules.requireJoker || !rules.useJoker) {
+        return refused;
+    }
+    bool jokerOut = false;
+    for (int t = 1; t <= gameInfo.GetWhatTrick(); ++t) {
+        const S_TrickInfo* trick = gameInfo.GetTrickInfo(t);
+        if (trick == nullptr) {
+            continue;
+        }
+        const std::vector<int32_t>& cards = trick->Cards();
+        const bool request =
+            !cards.empty() && NapoleonRule::IsRequireJoker(cards.front()) && !jokerOut;
+        for (size_t i = 0; i < cards.size(); ++i) {
+            if (Trump::IsJoker(cards[i])) {
+                jokerOut = true;
+            } else if (request && i > 0 && !jokerOut) {
+                refused[static_cast<size_t>(trick->GetPlayer(static_cast<int>(i)))] = true;
+            }
+        }
+    }
+    return refused;
+}
+
+}  // namespace
+
+uint64_t DecisionSeed(const Player& player, const GameInfo& gameInfo, uint64_t salt) {
+    uint64_t seed = SearchRandom::Mix(platform::Random::CurrentSeed(), salt);
+    seed = SearchRandom::Mix(seed, static_cast<uint64_t>(player.m_ePlayer));
+    seed = SearchRandom::Mix(seed, cardset::Of(player.m_DealtCards));
+    seed = SearchRandom::Mix(seed, static_cast<uint64_t>(gameInfo.GetDeclareLogNumber()));
+    for (int32_t id : gameInfo.GetUsedCardsInAllTrick()) {
+        seed = SearchRandom::Mix(seed, static_cast<uint64_t>(id));
+    }
+    return seed;
+}
+
+std::optional<SeatView> SeatView::Read(const Player& player, const GameInfo& gameInfo,
+                                       const SearchRules& rules) {
+    SeatView view;
+    view.m_Me = static_cast<int>(player.m_ePlayer);
+    view.m_Napoleon = static_cast<int>(gameInfo.m_eNapoleonPlayer);
+    if (view.m_Me < 0 || view.m_Me >= kSeats || view.m_Napoleon < 0 || view.m_Napoleon >= kSeats) {
+        platform::Log::Error("探索: 席かナポレオンが決まっていない");
+        return std::nullopt;
+    }
+    SearchState& base = view.m_Base;
+    base.rules = &rules;
+    base.goal = static_cast<int8_t>(gameInfo.m_NapoleonDeclare.NUMBER());
+    base.trick = static_cast<int8_t>(gameInfo.GetWhatTrick());
+    const S_TrickInfo& current = gameInfo.m_sCurrentTrickInfo;
+    base.leader = static_cast<int8_t>(current.m_eCurrentTrickLeader);
+    base.count = static_cast<int8_t>(current.GetCurrentCardNumber());
+    for (int i = 0; i < base.count; ++i) {
+        base.trickCards[static_cast<size_t>(i)] =
+            static_cast<int8_t>(current.Cards()[static_cast<size_t>(i)]);
+    }
+    if (base.leader < 0 || base.leader >= kSeats || base.count >= kSeats) {
+        platform::Log::Error("探索: 場の状態が読めない");
+        return std::nullopt;
+    }
+
+    const uint64_t myHand = cardset::Of(player.GetCurrentHand());
+    const uint64_t played = cardset::Of(gameInfo.GetUsedCardsInAllTrick());
+    base.jokerPlayed = (played & cardset::kJoker) != 0;
+    const bool meNapoleon = view.m_Me == view.m_Napoleon;
+    const uint64_t myDiscards =
+        meNapoleon && player.m_DiscardCards.has_value() ? cardset::Of(*player.m_DiscardCards) : 0;
+    view.m_Unseen = cardset::Of(NapoleonRule::GetCards()) & ~myHand & ~played & ~myDiscards;
+    base.hands[static_cast<size_t>(view.m_Me)] = myHand;
+
+    // Hand sizes from the cards each seat has played; points from the finished tricks.
+    const std::array<bool, kSeats> refused = RefusedJokerRequest(gameInfo, rules);
+    int total = 0;
+    for (int seat = 0; seat < kSeats; ++seat) {
+        const auto e = static_cast<Seat>(seat);
+        int playedBy = 0;
+        for (int t = 1; t <= gameInfo.GetWhatTrick(); ++t) {
+            playedBy += gameInfo.GetUsedCardInTrick(e, t) != Trump::INVALID_ID ? 1 : 0;
+        }
+        if (seat != view.m_Me) {
+            view.m_Need[static_cast<size_t>(seat)] = NapoleonRule::MAX_HAND - playedBy;
+            total += view.m_Need[static_cast<size_t>(seat)];
+            uint64_t forbidden = 0;
+            for (Trump::E_SUIT suit : gameInfo.GetVoidSuits(e)) {
+                forbidden |= cardset::SuitMask(suit);
+            }
+            if (refused[static_cast<size_t>(seat)]) {
+                forbidden |= cardset::kJoker;
+            }
+            view.m_Forbidden[static_cast<size_t>(seat)] = forbidden;
+        }
+    }
+    for (const S_TrickInfo& old : gameInfo.GetOldTrickInfos()) {
+        const int t = static_cast<int>(&old - gameInfo.GetOldTrickInfos().data()) + 1;
+        std::array<int8_t, kSeats> cards{};
+        for (size_t i = 0; i < old.Cards().size() && i < cards.size(); ++i) {
+            cards[i] = static_cast<int8_t>(old.Cards()[i]);
+        }
+        const int index = rules.TrickWinner(t, cards.data(), old.GetCurrentCardNumber());
+        const Seat winner = old.GetPlayer(index);
+        if (winner != Seat::NUM) {
+            base.points[static_cast<size_t>(winner)] = static_cast<int8_t>(
+                base.points[static_cast<size_t>(winner)] +
+                cardset::Count(cardset::Of(old.Cards()) & cardset::PointMask()));
+        }
+    }
+    view.m_Need[kPile] = cardset::Count(view.m_Unseen) - total;
+    if (view.m_Need[kPile] < 0 || view.m_Need[kPile] > rules.restCardNum) {
+        platform::Log::Error("探索: 見えていないカードの枚数が合わない");
+        return std::nullopt;
+    }
+
+    view.m_AdjutantCard = gameInfo.m_nAdjutantCardID;
+    const uint64_t adjutantBit =
+        Trump::IsValidID(view.m_AdjutantCard) ? cardset::Bit(view.m_AdjutantCard) : 0;
+    if (gameInfo.m_bPublicAdjutant && gameInfo.m_eAdjutantPlayer != Seat::NUM) {
+        view.m_KnownAdjutant = static_cast<int>(gameInfo.m_eAdjutantPlayer);
+    } else if ((myHand & adjutantBit) != 0) {
+        view.m_KnownAdjutant = view.m_Me;
+    } else if ((view.m_Unseen & adjutantBit) == 0) {
+        view.m_KnownAdjutant = view.m_Napoleon;  // discarded or never in a hand
+    }
+    view.m_bMeNapoleonSide = meNapoleon || view.m_KnownAdjutant == view.m_Me;
+    view.m_Seed = DecisionSeed(player, gameInfo, 0x5EA7C4);
+    return view;
+}
+
+bool SeatView::Assign(int32_t card, std::array<int8_t, Trump::TRUMP_NUM>& owner,
+                      std::array<int, kSeats + 1>& held, uint32_t& visited,
+                      SearchRandom& random) const {
+    const int start = static_cast<int>(random.Below(kHolders));
+    for (int k = 0; k < kHolders; ++k) {
+        const int h = (start + k) % kHolders;
+        if ((visited >> h) & 1U || m_Need[static_cast<size_t>(h)] == 0 ||
+            (m_Forbidden[static_cast<size_t>(h)] & cardset::Bit(card)) != 0) {
+            continue;
+        }
+        visited |= 1U << h;
+        if (held[static_cast<size_t>(h)] < m_Need[static_cast<size_t>(h)]) {
+            owner[static_cast<size_t>(card)] = static_cast<int8_t>(h);
+            ++held[static_cast<size_t>(h)];
+            return true;
+        }
+        // The holder is full: move one of its cards elsewhere to make room.
+        for (int32_t other = 0; other < Trump::TRUMP_NUM; ++other) {
+            if (owner[static_cast<size_t>(other)] == h &&
+                Assign(other, owner, held, visited, random)) {
+                --held[static_cast<size_t>(h)];  // Assign counted the moved card at its new holder
+                owner[static_cast<size_t>(card)] = static_cast<int8_t>(h);
+                ++held[static_cast<size_t>(h)];
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+uint8_t SeatView::SideFor(const std::array<int8_t, Trump::TRUMP_NUM>& owner) const {
+    int adjutant = m_KnownAdjutant;
+    if (adjutant < 0) {
+        const int holder = owner[static_cast<size_t>(m_AdjutantCard)];
+        adjutant = holder >= 0 && holder < kSeats ? holder : m_Napoleon;
+    }
+    return static_cast<uint8_t>((1U << m_Napoleon) | (1U << adjutant));
+}
+
+SearchState SeatView::Sample(SearchRandom& random) const {
+    std::vector<int32_t> cards = cardset::List(m_Unseen);
+    random.Shuffle(cards);
+    std::array<int8_t, Trump::TRUMP_NUM> owner{};
+    owner.fill(-1);
+    std::array<int, kSeats + 1> held{};
+    bool ok = true;
+    for (int32_t card : cards) {
+        uint32_t visited = 0;
+        if (!Assign(card, owner, held, visited, random)) {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        platform::Log::Error("探索: 見えていないカードを配りきれない");
+    }
+    SearchState state = m_Base;
+    for (int32_t card : cards) {
+        const int h = owner[static_cast<size_t>(card)];
+        if (h >= 0 && h < kSeats) {
+            state.hands[static_cast<size_t>(h)] |= cardset::Bit(card);
+        }
+    }
+    state.napoleonSide = SideFor(owner);
+    return state;
+}

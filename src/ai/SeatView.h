@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "ai/SearchState.h"
+
+class GameInfo;
+class Player;
+class SearchRandom;
+
+// What one seat knows during the trick play, and the deals of the unseen cards that agree with
+// it: its own hand, every played card, the suits a seat has failed to follow, a seat that did
+// not answer a Joker request, the adjutant once revealed, the Napoleon's own discards.
+class SeatView {
+public:
+    static constexpr int kSeats = SearchState::kSeats;
+    // The face-down cards (the Napoleon's discards) take part in a deal as a sixth holder.
+    static constexpr int kPile = kSeats;
+
+    // Reads the match record as the given seat sees it; none (with an error line) when the
+    // record is not in the trick play or contradicts itself.
+    static std::optional<SeatView> Read(const Player& player, const GameInfo& gameInfo,
+                                        const SearchRules& rules);
+
+    // A deal of the unseen cards to the other seats and the pile that agrees with everything
+    // the seat knows, with the sides as they then are.
+    SearchState Sample(SearchRandom& random) const;
+
+    int Me() const { return m_Me; }
+    bool MeInNapoleonSide() const { return m_bMeNapoleonSide; }
+    uint64_t Unseen() const { return m_Unseen; }
+    // The cards the holder cannot have.
+    uint64_t Forbidden(int holder) const { return m_Forbidden[static_cast<size_t>(holder)]; }
+    int Need(int holder) const { return m_Need[static_cast<size_t>(holder)]; }
+    // A seed made of the seat's own information and the game generator's seed.
+    uint64_t Seed() const { return m_Seed; }
+    // The known part of the world (hands of others empty).
+    const SearchState& Base() const { return m_Base; }
+
+private:
+    bool Assign(int32_t card, std::array<int8_t, Trump::TRUMP_NUM>& owner,
+                std::array<int, kSeats + 1>& held, uint32_t& visited, SearchRandom& random) const;
+    uint8_t SideFor(const std::array<int8_t, Trump::TRUMP_NUM>& owner) const;
+
+    SearchState m_Base;
+    int m_Me = 0;
+    int m_Napoleon = 0;
+    int m_KnownAdjutant = -1;  // -1 while the adjutant card's holder is a secret
+    int32_t m_AdjutantCard = Trump::INVALID_ID;
+    bool m_bMeNapoleonSide = false;
+    uint64_t m_Unseen = 0;
+    uint64_t m_Seed = 0;
+    std::array<int, kSeats + 1> m_Need{};
+    std::array<uint64_t, kSeats + 1> m_Forbidden{};
+};
+
+// A seed for decisions from the seat's own cards, the match's progress and the game's seed.
+uint64_t DecisionSeed(const Player& player, const GameInfo& gameInfo, uint64_t salt);
