@@ -366,14 +366,15 @@ TEST_P(OnlineMatchTest, EveryDeviceRecordsTheSameMatch) {
 struct FaultCase {
     const char* name;
     int players;
-    int victim;  // the device switched off in the middle of the match (not the creator)
+    int victim;  // the device switched off in the middle of the match (0: the creator)
 };
 
 class OnlineFaultTest : public OnlineAutoplayTest,
                         public ::testing::WithParamInterface<FaultCase> {};
 
 // A device switched off in the middle of a match: the others play the match to its end (the
-// master client plays the seat that was left) and record the same lines.
+// master client, a new one if the creator went, plays the seat that was left) and record the
+// same lines.
 TEST_P(OnlineFaultTest, TheOthersFinishTheMatchWithTheSameRecord) {
     const FaultCase& c = GetParam();
     const std::string room = std::string("故障") + c.name;
@@ -506,7 +507,8 @@ TEST_F(OnlineAutoplayTest, EverybodyPassingDealsAgainOnEveryDevice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Killed, OnlineFaultTest,
-                         ::testing::Values(FaultCase{"Member", 3, 2}, FaultCase{"OnlyOther", 2, 1}),
+                         ::testing::Values(FaultCase{"Member", 3, 2}, FaultCase{"Master", 3, 0},
+                                           FaultCase{"OnlyOther", 2, 1}),
                          [](const ::testing::TestParamInfo<FaultCase>& info) {
                              return std::string(info.param.name);
                          });
