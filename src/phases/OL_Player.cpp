@@ -127,11 +127,16 @@ std::string OL_Player::SeatName() const {
 void OL_Player::CallChangePhase(E_PHASE ePhase) {
     const std::string line = SeatName() + "は" + NameOf(Phase()) + "から" + NameOf(ePhase);
     if (Phase() >= ePhase) {
-        platform::Log::Error(line + "にはいけない");
+        // A table that asks every frame until it may go on gets the refusal written once.
+        if (m_eRefusedPhase != ePhase) {
+            platform::Log::Error(line + "にはいけない");
+            m_eRefusedPhase = ePhase;
+        }
         return;
     }
     platform::Log::Info(line + "に変わる");
     SetPhase(ePhase);
+    m_eRefusedPhase.reset();
     m_bRestarting = false;
 }
 

@@ -150,6 +150,8 @@ private:
     bool m_bMine = false;
     bool m_bAccepted = false;
     bool m_bRestarting = false;
+    // The step CallChangePhase last refused to go back to, until a change succeeds.
+    std::optional<E_PHASE> m_eRefusedPhase;
     std::optional<SentDecision> m_LastDecision;
     // The client this object listens to, once started.
     platform::room::RoomClient* m_pClient = nullptr;

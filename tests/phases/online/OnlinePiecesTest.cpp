@@ -83,9 +83,13 @@ TEST_F(OnlinePiecesTest, AnOnlinePlayersPhaseMovesForwardOnlyOutsideTheTurnLoops
     OL_Player& mine = *m_Devices.front()->Mine();
     using P = OL_Player::E_PHASE;
     mine.CallChangePhase(P::GC_Dealing_END);
-    mine.CallChangePhase(P::GC_Dealing);
+    // Asked again every frame, as a table waiting to go on asks, it is refused with one line.
+    for (int frame = 0; frame < 3; ++frame) {
+        mine.CallChangePhase(P::GC_Dealing);
+    }
     EXPECT_EQ(mine.Phase(), P::GC_Dealing_END);
-    EXPECT_TRUE(m_Log.HasError("NUMはGC_Dealing_ENDからGC_Dealingにはいけない"));
+    EXPECT_EQ(m_Log.Errors(),
+              std::vector<std::string>{"NUMはGC_Dealing_ENDからGC_Dealingにはいけない"});
     mine.CallChangePhaseInDeclare(P::GC_DEC_Next);
     mine.CallChangePhaseInDeclare(P::GC_DEC_Start);
     EXPECT_EQ(mine.Phase(), P::GC_DEC_Start);
