@@ -440,9 +440,12 @@ void OL_Player::CmdAddTrickCard(const Args& args) {
     }
     const auto ePlayer = static_cast<E_PLAYER>(*args[0].Get<uint8_t>());
     const int32_t nCardID = *args[1].Get<int32_t>();
+    // Only the seat's latest card can be a decision sent again; an older one is a replay.
     const std::vector<SyncUseCard> list = trick->GetList();
-    if (ePlayer == m_ePlayer() &&
-        std::find(list.begin(), list.end(), SyncUseCard{ePlayer, nCardID}) != list.end() &&
+    const auto latest = std::find_if(list.rbegin(), list.rend(), [ePlayer](const SyncUseCard& e) {
+        return e.m_ePlayer == ePlayer;
+    });
+    if (ePlayer == m_ePlayer() && latest != list.rend() && latest->m_nCardID == nCardID &&
         IsRecorded("CmdAddTrickCard")) {
         return;
     }

@@ -274,6 +274,40 @@ TEST_F(OnlineMatchTest, ACardLostWithTheLeavingMasterClientIsSentAgain) {
     EXPECT_EQ(Master().m_pTrick->GetSyncUseCardCount(), 50);
 }
 
+// A decision sent again that the master client has already recorded changes nothing and is
+// no fault (an information line); a replay of an older card of the seat is refused.
+TEST_F(OnlineMatchTest, ADecisionSentAgainIsRecordedOnceAndAReplayIsRefused) {
+    StartMatch(Names(3));
+    Device& member = *m_Devices[1];
+    std::vector<SyncUseCard> own;
+    ASSERT_TRUE(FramesUntil([&] {
+        own.clear();
+        for (const SyncUseCard& entry : Master().m_pTrick->GetList()) {
+            if (member.Mine() != nullptr && entry.m_ePlayer == member.Mine()->m_ePlayer()) {
+                own.push_back(entry);
+            }
+        }
+        return own.size() >= 2;
+    })) << Where();
+    const auto seat = static_cast<uint8_t>(member.Mine()->m_ePlayer());
+    const auto call = [&](int32_t nCardID) {
+        member.Mine()->Command("CmdAddTrickCard",
+                               {platform::room::Value(seat), platform::room::Value(nCardID)});
+    };
+    call(own.back().m_nCardID);
+    call(own.front().m_nCardID);
+    ASSERT_TRUE(FramesUntil([&] { return AllFinished(); }, std::chrono::seconds(60))) << Where();
+    ExpectSameWholeMatch(m_Devices);
+    EXPECT_EQ(Master().m_pTrick->GetSyncUseCardCount(), 50);
+    const std::string name = NameOf(member.Mine()->m_ePlayer());
+    const std::vector<std::string> infos = m_Log.Infos();
+    EXPECT_NE(
+        std::find(infos.begin(), infos.end(), "CmdAddTrickCardは" + name + "のもう記録された決定"),
+        infos.end());
+    EXPECT_EQ(m_Log.Errors(),
+              std::vector<std::string>{"CmdAddTrickCardは" + name + "から受け付けない"});
+}
+
 // The only other human leaves during the tricks: the master client ends online play.
 TEST_F(OnlineMatchTest, TheOnlyOtherHumanLeavingEndsOnlinePlay) {
     StartMatch(Names(2));
