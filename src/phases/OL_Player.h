@@ -109,8 +109,9 @@ public:
     void OnPlayerPropertiesUpdate(const platform::room::RoomPlayer& target,
                                   const platform::room::Hashtable& changed) override;
     // A decision sent to the master client that left may never have been applied: the owner
-    // sends it again to the new one while the room does not hold it. The new master client's
-    // checks refuse it if it was applied after all, so it is recorded once.
+    // sends it again to the new one while the room does not hold it. Should the first one
+    // have reached the new master client after all, it takes the second as already recorded,
+    // so the decision is recorded once.
     void OnMasterClientSwitched(const platform::room::RoomPlayer& newMaster) override;
 
 protected:
