@@ -57,6 +57,30 @@ TEST_F(OnlinePiecesTest, TheLastBidOfTheListNamesItsSeat) {
     EXPECT_EQ(declaration.m_eOperator(), E_PLAYER::DEALER);
 }
 
+// A device that becomes master client redoes the first-frame work of the step it finds: the
+// one before may have gone after writing that the work was done but before writing its
+// result. Here the trick's next turn was taken (First cleared) and its operator never
+// written; the new master names the seat after the last card's.
+TEST_F(OnlinePiecesTest, ANewMasterClientRedoesTheStepsFirstFrameWork) {
+    Device& device = Alone();
+    ASSERT_TRUE(FramesUntil([&] { return device.m_pTrick->IsStarted(); }));
+    OL_GC_Trick& trick = *device.m_pTrick;
+    trick.AddTrickCard(E_PLAYER::PLAYER2, 10);
+    trick.SetPHASE(OL_GC_Trick::E_PHASE::TRK_Next);
+    ASSERT_TRUE(trick.FIRST());
+    ASSERT_EQ(trick.m_eOperator(), E_PLAYER::DEALER);
+    trick.SetExec(true);
+    trick.OnMasterClientSwitched(*device.Client().GetPlayer(device.Client().LocalActorNumber()));
+    // One frame of the master step: alone in the room, every later step would follow at once.
+    m_pDriver->StepFrames(1);
+    EXPECT_EQ(trick.m_eOperator(), E_PLAYER::PLAYER3);
+    const std::vector<std::string> infos = m_Log.Infos();
+    EXPECT_NE(
+        std::find(infos.begin(), infos.end(), "マスタークライアントを引き継いでTRK_Nextをやり直す"),
+        infos.end());
+    trick.SetExec(false);
+}
+
 TEST_F(OnlinePiecesTest, TheRoomsStrengthsAnswerByWayAndByRank) {
     Device& device = Alone();
     const OL_GameController& olgc = *device.m_pOLGC;
