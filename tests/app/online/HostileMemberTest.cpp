@@ -318,7 +318,7 @@ TEST(OnlineHostileMemberTest, ForgedCallsAreRefusedAndTheMatchGoesOn) {
             "--matches",
             "1",
             "--seed",
-            "7",
+            "3",
             "--record",
             (records.Path() / ("device" + std::to_string(i) + ".jsonl")).string()};
     };
@@ -343,8 +343,11 @@ TEST(OnlineHostileMemberTest, ForgedCallsAreRefusedAndTheMatchGoesOn) {
         EXPECT_TRUE(std::regex_match(errors[i], std::regex(hostile.Sent()[i].refusal)))
             << hostile.Sent()[i].what << ": " << errors[i];
     }
+    // Seed 3 deals no table that every seat passes: a re-deal's line is written when a device
+    // shows its box, and a device that the first OK reloads before that writes none.
     for (Device* device : {&creator, &joiner}) {
-        EXPECT_NE(device->Process().Out().find("matches played: 1\n"), std::string::npos)
+        EXPECT_NE(device->Process().Out().find("matches played: 1\nre-deals: 0\n"),
+                  std::string::npos)
             << device->Process().Output();
     }
     const auto first = LinesWithoutMySeat(records.Path() / "device0.jsonl");
