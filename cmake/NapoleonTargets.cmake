@@ -29,9 +29,10 @@ function(napoleon_library name)
     endif()
 endfunction()
 
-# napoleon_test(<name> DIR <dir> DEPS <target>...): the .cpp files directly in <dir>.
+# napoleon_test(<name> DIR <dir> DEPS <target>... [LABEL <label>]): the .cpp files directly in
+# <dir>; the label marks its tests for ctest -L / -LE.
 function(napoleon_test name)
-    cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR;LABEL" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -40,7 +41,11 @@ function(napoleon_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     target_compile_options(${name} PRIVATE ${NAPOLEON_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} napoleon_testsupport GTest::gtest GTest::gmock Threads::Threads)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    if(ARG_LABEL)
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${ARG_LABEL})
+    else()
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    endif()
 endfunction()
 
 # napoleon_bench(<file.cpp> DEPS <target>...): one benchmark executable per file.

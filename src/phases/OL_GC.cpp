@@ -29,6 +29,12 @@ void OL_GC::OnRoomPropertiesUpdate(const platform::room::Hashtable& changed) {
     platform::room::SyncRoomPropertyBase::SyncChanged(listSyncRoomPropertyBase, changed);
 }
 
+void OL_GC::OnMasterClientSwitched(const platform::room::RoomPlayer&) {
+    if (IsMasterClient() && IsExec()) {
+        TakeOver();
+    }
+}
+
 void OL_GC::Start() {
     node().DontDestroyOnLoad();
     m_pClient = m_OL_GameController != nullptr ? m_OL_GameController->Client() : nullptr;

@@ -37,6 +37,7 @@ public:
 
     // RoomCallbacks.
     void OnRoomPropertiesUpdate(const platform::room::Hashtable& changed) override;
+    void OnMasterClientSwitched(const platform::room::RoomPlayer& newMaster) override;
 
 protected:
     void Start() override;
@@ -47,6 +48,10 @@ protected:
     virtual void CreateProperties(platform::room::RoomClient& client) = 0;
     virtual uint8_t StartPhase() const { return 0; }
     virtual void MasterStep() = 0;
+    // This device has just become master client while the synchroniser runs. The previous
+    // one may have gone between two of its writes (a step written, its first-frame work not),
+    // so a step's first-frame work must be safe to do twice.
+    virtual void TakeOver() {}
 
     bool IsMasterClient() const;
     GameInfo* MasterGameInfo() const;

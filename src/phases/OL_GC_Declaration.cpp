@@ -145,9 +145,17 @@ void OL_GC_Declaration::DecideForComputer() {
     m_bExecuteAI->Set(true);
 }
 
+void OL_GC_Declaration::TakeOver() {
+    olPrint("マスタークライアントを引き継いで" + NameOf(PHASE()) + "をやり直す");
+    m_bFirst->Set(true);
+}
+
 void OL_GC_Declaration::StepNext() {
     if (FIRST()) {
-        _m_eOperator->Set(static_cast<uint8_t>(Player::GetNextPlayer(m_eOperator())));
+        // Entry i is seat i mod 5's, so the next turn is the count's seat: done again by a
+        // new master client, it gives the same seat.
+        const int count = GetSyncListDeclareCount();
+        _m_eOperator->Set(static_cast<uint8_t>(count % NapoleonRule::PLAYER_NUM));
         return;
     }
     if (IsSyncOL_Player(E_ALL::GC_DEC_Start)) {

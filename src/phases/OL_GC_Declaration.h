@@ -49,6 +49,7 @@ public:
 protected:
     void CreateProperties(platform::room::RoomClient& client) override;
     void MasterStep() override;
+    void TakeOver() override;
 
 private:
     void StepNext();

@@ -152,9 +152,18 @@ void OL_GC_Trick::DecideForComputer() {
     m_bExecuteAI->Set(true);
 }
 
+void OL_GC_Trick::TakeOver() {
+    olPrint("マスタークライアントを引き継いで" + NameOf(PHASE()) + "をやり直す");
+    m_bFirst->Set(true);
+}
+
 void OL_GC_Trick::StepNext() {
     if (FIRST()) {
-        _m_eOperator->Set(Byte(Player::GetNextPlayer(m_eOperator())));
+        // The seat after the last card's, not after the operator's: done again by a new
+        // master client, it gives the same seat.
+        const std::vector<SyncUseCard> list = m_SyncListUseCard->Get();
+        const E_PLAYER eLast = list.empty() ? m_eOperator() : list.back().m_ePlayer;
+        _m_eOperator->Set(Byte(Player::GetNextPlayer(eLast)));
         return;
     }
     if (IsSyncOL_Player(E_ALL::GC_TRK_Start)) {

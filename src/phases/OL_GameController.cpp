@@ -456,7 +456,9 @@ void OL_GameController::AdvanceWhenAll(E_ALL eAll, E_PHASE eNext) {
         default:
             break;
     }
-    SetPhase(eNext);
+    // The new step's synchroniser is armed before the step is written: a master client that
+    // goes between the writes leaves its successor the old step to redo, never a new step
+    // whose synchroniser does not run.
     switch (eNext) {
         case E_PHASE::GC_Declaration:
         case E_PHASE::GC_SelectAdjutantCard:
@@ -464,14 +466,15 @@ void OL_GameController::AdvanceWhenAll(E_ALL eAll, E_PHASE eNext) {
             SetExec(eNext, true);
             break;
         case E_PHASE::GC_Trick:
-            SetExec(eNext, true);
             if (m_OL_GC_Trick != nullptr) {
                 m_OL_GC_Trick->SetGameStartOperator();
             }
+            SetExec(eNext, true);
             break;
         default:
             break;
     }
+    SetPhase(eNext);
 }
 
 // --- Room notifications -----------------------------------------------------------------------

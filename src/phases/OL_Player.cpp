@@ -1,5 +1,6 @@
 #include "phases/OL_Player.h"
 
+#include <algorithm>
 #include <array>
 
 #include "online/NetworkManager.h"
@@ -126,11 +127,16 @@ std::string OL_Player::SeatName() const {
 void OL_Player::CallChangePhase(E_PHASE ePhase) {
     const std::string line = SeatName() + "は" + NameOf(Phase()) + "から" + NameOf(ePhase);
     if (Phase() >= ePhase) {
-        platform::Log::Error(line + "にはいけない");
+        // A table that asks every frame until it may go on gets the refusal written once.
+        if (m_eRefusedPhase != ePhase) {
+            platform::Log::Error(line + "にはいけない");
+            m_eRefusedPhase = ePhase;
+        }
         return;
     }
     platform::Log::Info(line + "に変わる");
     SetPhase(ePhase);
+    m_eRefusedPhase.reset();
     m_bRestarting = false;
 }
 
@@ -160,6 +166,8 @@ void OL_Player::ForceChangePhase(E_PHASE ePhase) {
 
 void OL_Player::WaitForRestart() {
     m_bRestarting = true;
+    // The new deal's declaration list starts empty again: an old count means nothing there.
+    m_LastDecision.reset();
     ForceChangePhase(E_PHASE::Wait);
 }
 
@@ -169,7 +177,71 @@ void OL_Player::Command(const std::string& methodName, const std::vector<Value>&
     platform::room::RoomClient* client = m_OL_GC != nullptr ? m_OL_GC->Client() : nullptr;
     if (client == nullptr || !client->RemoteCallToMaster(m_nObjectId, methodName, parameters)) {
         platform::Log::Error(methodName + "は送れない");
+        return;
     }
+    if (IsDecision(methodName)) {
+        const OL_GC_Declaration* declaration = m_OL_GC->m_OL_GC_Declaration;
+        m_LastDecision =
+            SentDecision{methodName, parameters,
+                         declaration != nullptr ? declaration->GetSyncListDeclareCount() : 0};
+    }
+}
+
+bool OL_Player::IsDecision(const std::string& method) {
+    return method == "CmdAddDeclare" || method == "CmdDeclareReset" ||
+           method == "CmdSetAdutantCard" || method == "CmdSetSelectedDiscardCards" ||
+           method == "CmdAddTrickCard";
+}
+
+bool OL_Player::IsUnapplied(const SentDecision& sent) const {
+    const std::string& method = sent.m_strMethod;
+    const OL_GameController::E_PHASE ePhase = m_OL_GC->Phase();
+    if (ePhase < OL_GameController::E_PHASE::GC_Declaration ||
+        ePhase > OL_GameController::E_PHASE::GC_Trick) {
+        return false;
+    }
+    if (method == "CmdAddTrickCard") {
+        const OL_GC_Trick* trick = m_OL_GC->m_OL_GC_Trick;
+        const int32_t* card = sent.m_Args.size() == 2 ? sent.m_Args[1].Get<int32_t>() : nullptr;
+        if (trick == nullptr || card == nullptr) {
+            return false;
+        }
+        const std::vector<SyncUseCard> list = trick->GetList();
+        return std::none_of(list.begin(), list.end(),
+                            [card](const SyncUseCard& e) { return e.m_nCardID == *card; });
+    }
+    if (method == "CmdAddDeclare" || method == "CmdDeclareReset") {
+        const OL_GC_Declaration* declaration = m_OL_GC->m_OL_GC_Declaration;
+        if (declaration == nullptr ||
+            m_OL_GC->Phase() != OL_GameController::E_PHASE::GC_Declaration) {
+            return false;
+        }
+        if (method == "CmdDeclareReset") {
+            return declaration->PHASE() == OL_GC_Declaration::E_PHASE::DEC_Reset;
+        }
+        return declaration->GetSyncListDeclareCount() == sent.m_nDeclareCount;
+    }
+    if (method == "CmdSetAdutantCard") {
+        const OL_GC_SelectAdjutantCard* adjutant = m_OL_GC->m_OL_GC_SelectAdjutantCard;
+        return adjutant != nullptr && !adjutant->IsSetAdjutantCard();
+    }
+    const OL_GC_SelectNapoleonHand* exchange = m_OL_GC->m_OL_GC_SelectNapoleonHand;
+    return exchange != nullptr && !exchange->IsSetSelectedDiscardCards();
+}
+
+void OL_Player::OnMasterClientSwitched(const platform::room::RoomPlayer&) {
+    const platform::room::RoomClient* client = m_OL_GC != nullptr ? m_OL_GC->Client() : nullptr;
+    // Out of the room (leaving it after the match, say) the room's lists read empty.
+    if (!m_bMine || client == nullptr || !client->InRoom() || !m_LastDecision) {
+        return;
+    }
+    const SentDecision sent = *m_LastDecision;
+    m_LastDecision.reset();
+    if (!IsUnapplied(sent)) {
+        return;
+    }
+    platform::Log::Info(sent.m_strMethod + "を新しいマスタークライアントに送り直す");
+    Command(sent.m_strMethod, sent.m_Args);
 }
 
 void OL_Player::SendChatMessage(const std::string& message) {
@@ -208,6 +280,22 @@ void OL_Player::DenyFromServer() {
 
 // --- Remote calls on the master client ------------------------------------------------------
 
+// The seat's latest entry of the declaration list is this one (entry i is seat i mod 5's).
+bool OL_Player::IsLastDeclareOfSeat(const OL_GC_Declaration& declaration,
+                                    const SyncDeclare& entry) const {
+    const int seat = static_cast<int>(m_ePlayer());
+    const std::vector<SyncDeclare> list = declaration.GetList();
+    if (seat < 0 || seat >= NapoleonRule::PLAYER_NUM || list.empty()) {
+        return false;
+    }
+    for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
+        if (i % NapoleonRule::PLAYER_NUM == seat) {
+            return list[static_cast<std::size_t>(i)] == entry;
+        }
+    }
+    return false;
+}
+
 void OL_Player::ReceiveRemoteCall(const platform::room::RemoteCall& call) {
     using Handler = void (OL_Player::*)(const Args&);
     struct Entry {
@@ -241,6 +329,13 @@ void OL_Player::ReceiveRemoteCall(const platform::room::RemoteCall& call) {
 
 void OL_Player::Refuse(const std::string& method) const {
     platform::Log::Error(method + "は" + SeatName() + "から受け付けない");
+}
+
+bool OL_Player::IsRecorded(const std::string& method) const {
+    // The owner sends a decision again when the master client changes and cannot tell
+    // whether the first one was applied; the same decision already in the room is no fault.
+    platform::Log::Info(method + "は" + SeatName() + "のもう記録された決定");
+    return true;
 }
 
 void OL_Player::CmdGameStartRequest(const Args& args) {
@@ -289,8 +384,13 @@ void OL_Player::CmdAddDeclare(const Args& args) {
     const bool bDeclare = *args[0].Get<bool>();
     const auto eSuit = static_cast<Trump::E_SUIT>(*args[1].Get<uint8_t>());
     const int nNumber = *args[2].Get<int32_t>();
-    if (m_ePlayer() != declaration->m_eOperator() || !declaration->IsAwaitingDeclare() ||
-        !declaration->IsAcceptableDeclare(bDeclare, eSuit, nNumber)) {
+    const bool awaited =
+        m_ePlayer() == declaration->m_eOperator() && declaration->IsAwaitingDeclare();
+    if (!awaited && IsLastDeclareOfSeat(*declaration, SyncDeclare{bDeclare, eSuit, nNumber}) &&
+        IsRecorded("CmdAddDeclare")) {
+        return;
+    }
+    if (!awaited || !declaration->IsAcceptableDeclare(bDeclare, eSuit, nNumber)) {
         Refuse("CmdAddDeclare");
         return;
     }
@@ -299,6 +399,12 @@ void OL_Player::CmdAddDeclare(const Args& args) {
 
 void OL_Player::CmdSetAdutantCard(const Args& args) {
     OL_GC_SelectAdjutantCard* adjutant = m_OL_GC->m_OL_GC_SelectAdjutantCard;
+    if (Shaped<int32_t>(args) && adjutant != nullptr &&
+        m_ePlayer() == m_OL_GC->GetNapoleonPlayer() && !adjutant->IsAwaitingAdjutantCard() &&
+        adjutant->IsSetAdjutantCard() && adjutant->GetAdjutantCardID() == *args[0].Get<int32_t>() &&
+        IsRecorded("CmdSetAdutantCard")) {
+        return;
+    }
     if (!Shaped<int32_t>(args) || adjutant == nullptr ||
         !Trump::IsValidID(*args[0].Get<int32_t>()) || m_ePlayer() != m_OL_GC->GetNapoleonPlayer() ||
         !adjutant->IsAwaitingAdjutantCard()) {
@@ -310,6 +416,13 @@ void OL_Player::CmdSetAdutantCard(const Args& args) {
 
 void OL_Player::CmdSetSelectedDiscardCards(const Args& args) {
     OL_GC_SelectNapoleonHand* exchange = m_OL_GC->m_OL_GC_SelectNapoleonHand;
+    if (Shaped<std::vector<int32_t>>(args) && exchange != nullptr &&
+        m_ePlayer() == m_OL_GC->GetNapoleonPlayer() && !exchange->IsAwaitingDiscards() &&
+        exchange->IsSetSelectedDiscardCards() &&
+        exchange->GetDiscardCards() == *args[0].Get<std::vector<int32_t>>() &&
+        IsRecorded("CmdSetSelectedDiscardCards")) {
+        return;
+    }
     if (!Shaped<std::vector<int32_t>>(args) || exchange == nullptr ||
         m_ePlayer() != m_OL_GC->GetNapoleonPlayer() || !exchange->IsAwaitingDiscards() ||
         !exchange->IsAcceptableDiscards(*args[0].Get<std::vector<int32_t>>())) {
@@ -327,6 +440,15 @@ void OL_Player::CmdAddTrickCard(const Args& args) {
     }
     const auto ePlayer = static_cast<E_PLAYER>(*args[0].Get<uint8_t>());
     const int32_t nCardID = *args[1].Get<int32_t>();
+    // Only the seat's latest card can be a decision sent again; an older one is a replay.
+    const std::vector<SyncUseCard> list = trick->GetList();
+    const auto latest = std::find_if(list.rbegin(), list.rend(), [ePlayer](const SyncUseCard& e) {
+        return e.m_ePlayer == ePlayer;
+    });
+    if (ePlayer == m_ePlayer() && latest != list.rend() && latest->m_nCardID == nCardID &&
+        IsRecorded("CmdAddTrickCard")) {
+        return;
+    }
     if (ePlayer != m_ePlayer() || ePlayer != trick->m_eOperator() || !trick->IsAwaitingCard() ||
         !trick->IsAcceptableCard(ePlayer, nCardID)) {
         Refuse("CmdAddTrickCard");

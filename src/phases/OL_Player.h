@@ -14,6 +14,8 @@
 #include "platform/room/SyncPlayerPropertyByMasterClient.h"
 
 class OL_GameController;
+class OL_GC_Declaration;
+struct SyncDeclare;
 namespace platform {
 class Node;
 }
@@ -106,6 +108,11 @@ public:
     // RoomCallbacks.
     void OnPlayerPropertiesUpdate(const platform::room::RoomPlayer& target,
                                   const platform::room::Hashtable& changed) override;
+    // A decision sent to the master client that left may never have been applied: the owner
+    // sends it again to the new one while the room does not hold it. Should the first one
+    // have reached the new master client after all, it takes the second as already recorded,
+    // so the decision is recorded once.
+    void OnMasterClientSwitched(const platform::room::RoomPlayer& newMaster) override;
 
 protected:
     void Start() override;
@@ -115,9 +122,20 @@ protected:
 private:
     platform::Task Join();
     void Refuse(const std::string& method) const;
+    // Writes why the call changes nothing; true, so that it reads as a condition.
+    bool IsRecorded(const std::string& method) const;
+    bool IsLastDeclareOfSeat(const OL_GC_Declaration& declaration, const SyncDeclare& entry) const;
     void SetPhase(E_PHASE ePhase);
     bool ChangePhaseInRange(E_PHASE ePhase, E_PHASE eFirst, E_PHASE eLast);
     std::string SeatName() const;
+    // A decision call, as sent, and where the room stood when it went.
+    struct SentDecision {
+        std::string m_strMethod;
+        std::vector<platform::room::Value> m_Args;
+        int m_nDeclareCount = 0;
+    };
+    static bool IsDecision(const std::string& method);
+    bool IsUnapplied(const SentDecision& sent) const;
 
     void CmdGameStartRequest(const std::vector<platform::room::Value>& args);
     void CmdChatRequest(const std::vector<platform::room::Value>& args);
@@ -133,6 +151,9 @@ private:
     bool m_bMine = false;
     bool m_bAccepted = false;
     bool m_bRestarting = false;
+    // The step CallChangePhase last refused to go back to, until a change succeeds.
+    std::optional<E_PHASE> m_eRefusedPhase;
+    std::optional<SentDecision> m_LastDecision;
     // The client this object listens to, once started.
     platform::room::RoomClient* m_pClient = nullptr;
     std::optional<platform::room::SyncPlayerProperty<uint8_t>> _Phase;

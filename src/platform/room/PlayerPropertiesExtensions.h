@@ -28,6 +28,15 @@ public:
         return Codec::FromValue(*value).value_or(initValue);
     }
 
+    // The player's table, as this device last received it, holds exactly this value.
+    template <typename T, typename Codec = SyncValueCodec<T>>
+    static bool Holds(const RoomClient& room, int32_t player, const std::string& name,
+                      const T& value) {
+        const Value* held = Find(room, player, name);
+        const auto encoded = Codec::ToValue(value);
+        return held != nullptr && encoded && *held == *encoded;
+    }
+
     // Sends at once; the room service refuses it unless the player is this device's own or
     // this device is the master client.
     template <typename T, typename Codec = SyncValueCodec<T>>

@@ -52,6 +52,14 @@ public:
         return Codec::FromValue(*value).value_or(initValue);
     }
 
+    // The room, as this device last received it, holds exactly this value under the name.
+    template <typename T, typename Codec = SyncValueCodec<T>>
+    static bool Holds(const RoomClient& room, const std::string& name, const T& value) {
+        const Value* held = Find(room, name);
+        const auto encoded = Codec::ToValue(value);
+        return held != nullptr && encoded && *held == *encoded;
+    }
+
     // Sends at once; the room service refuses it unless this device is the master client.
     template <typename T, typename Codec = SyncValueCodec<T>>
     static void Set(RoomClient& room, const std::string& name, const T& value) {

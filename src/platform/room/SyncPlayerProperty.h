@@ -36,6 +36,11 @@ public:
             Log::Error(key + "のプロパティはセットできない");
             return;
         }
+        // Only changes go out (see SyncRoomProperty::Set).
+        if (Codec::ToValue(mineValue) == Codec::ToValue(value) &&
+            PlayerPropertiesExtensions::Holds<T, Codec>(*m_pRoom, player, key, value)) {
+            return;
+        }
         mineValue = value;
         PlayerPropertiesExtensions::Set<T, Codec>(*m_pRoom, player, key, value);
     }

@@ -46,6 +46,13 @@ public:
             Log::Error(key + "のプロパティはセットできない");
             return;
         }
+        // Only changes go out: a write of the value that this device last wrote and that
+        // the room already holds would change nothing, and the steps write their flags on
+        // every step whether they changed or not.
+        if (Codec::ToValue(masterClientValue) == Codec::ToValue(value) &&
+            RoomPropertiesExtensions::Holds<T, Codec>(*m_pRoom, key, value)) {
+            return;
+        }
         masterClientValue = value;
         RoomPropertiesExtensions::Set<T, Codec>(*m_pRoom, key, value);
     }

@@ -235,6 +235,79 @@ TEST_P(MasterChangeTest, TheMatchGoesOnWithEveryDecisionRecordedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(OwnCardListed, MasterChangeTest, ::testing::Bool());
 
+// A member's card reaches the master client's device, which leaves before it handles it: the
+// card is lost with it. The member sends it again to the new master client, which lists it,
+// and the match ends with every card recorded once.
+TEST_F(OnlineMatchTest, ACardLostWithTheLeavingMasterClientIsSentAgain) {
+    StartMatch(Names(3));
+    Device& master = *m_Devices.front();
+    Device& sender = *m_Devices[1];
+    Device& watcher = *m_Devices[2];
+    // The master client stops taking in messages as soon as it awaits the member's card.
+    ASSERT_TRUE(FramesUntil([&] {
+        const OL_Player* mine = sender.Mine();
+        if (mine == nullptr || master.m_pTrick->GetSyncUseCardCount() < 5 ||
+            master.m_pTrick->m_eOperator() != mine->m_ePlayer() ||
+            !master.m_pTrick->IsAwaitingCard() ||
+            master.m_pTrick->PHASE() != OL_GC_Trick::E_PHASE::TRK_Waiting) {
+            return false;
+        }
+        master.Client().SetDispatchPaused(true);
+        return true;
+    })) << Where();
+    const int listed = master.m_pTrick->GetSyncUseCardCount();
+    // The member's next report follows its card: once another device has it, the server has
+    // passed the card on to the master client.
+    const OL_Player* seen = watcher.m_pOLGC->GetOnlinePlayer(sender.Mine()->m_ePlayer());
+    ASSERT_NE(seen, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return seen->Phase() == OL_Player::E_PHASE::GC_TRK_AfterUse; }))
+        << Where();
+    EXPECT_EQ(watcher.m_pTrick->GetSyncUseCardCount(), listed);
+    master.Leave();
+    ASSERT_TRUE(FramesUntil([&] { return AllFinished(); }, std::chrono::seconds(60))) << Where();
+    const std::vector<std::string> infos = m_Log.Infos();
+    EXPECT_NE(std::find(infos.begin(), infos.end(),
+                        "CmdAddTrickCardを新しいマスタークライアントに送り直す"),
+              infos.end());
+    EXPECT_TRUE(m_Log.Errors().empty()) << m_Log.Errors().front();
+    ExpectSameWholeMatch(m_Devices);
+    EXPECT_EQ(Master().m_pTrick->GetSyncUseCardCount(), 50);
+}
+
+// A decision sent again that the master client has already recorded changes nothing and is
+// no fault (an information line); a replay of an older card of the seat is refused.
+TEST_F(OnlineMatchTest, ADecisionSentAgainIsRecordedOnceAndAReplayIsRefused) {
+    StartMatch(Names(3));
+    Device& member = *m_Devices[1];
+    std::vector<SyncUseCard> own;
+    ASSERT_TRUE(FramesUntil([&] {
+        own.clear();
+        for (const SyncUseCard& entry : Master().m_pTrick->GetList()) {
+            if (member.Mine() != nullptr && entry.m_ePlayer == member.Mine()->m_ePlayer()) {
+                own.push_back(entry);
+            }
+        }
+        return own.size() >= 2;
+    })) << Where();
+    const auto seat = static_cast<uint8_t>(member.Mine()->m_ePlayer());
+    const auto call = [&](int32_t nCardID) {
+        member.Mine()->Command("CmdAddTrickCard",
+                               {platform::room::Value(seat), platform::room::Value(nCardID)});
+    };
+    call(own.back().m_nCardID);
+    call(own.front().m_nCardID);
+    ASSERT_TRUE(FramesUntil([&] { return AllFinished(); }, std::chrono::seconds(60))) << Where();
+    ExpectSameWholeMatch(m_Devices);
+    EXPECT_EQ(Master().m_pTrick->GetSyncUseCardCount(), 50);
+    const std::string name = NameOf(member.Mine()->m_ePlayer());
+    const std::vector<std::string> infos = m_Log.Infos();
+    EXPECT_NE(
+        std::find(infos.begin(), infos.end(), "CmdAddTrickCardは" + name + "のもう記録された決定"),
+        infos.end());
+    EXPECT_EQ(m_Log.Errors(),
+              std::vector<std::string>{"CmdAddTrickCardは" + name + "から受け付けない"});
+}
+
 // The only other human leaves during the tricks: the master client ends online play.
 TEST_F(OnlineMatchTest, TheOnlyOtherHumanLeavingEndsOnlinePlay) {
     StartMatch(Names(2));

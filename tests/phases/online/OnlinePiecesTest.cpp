@@ -57,6 +57,30 @@ TEST_F(OnlinePiecesTest, TheLastBidOfTheListNamesItsSeat) {
     EXPECT_EQ(declaration.m_eOperator(), E_PLAYER::DEALER);
 }
 
+// A device that becomes master client redoes the first-frame work of the step it finds: the
+// one before may have gone after writing that the work was done but before writing its
+// result. Here the trick's next turn was taken (First cleared) and its operator never
+// written; the new master names the seat after the last card's.
+TEST_F(OnlinePiecesTest, ANewMasterClientRedoesTheStepsFirstFrameWork) {
+    Device& device = Alone();
+    ASSERT_TRUE(FramesUntil([&] { return device.m_pTrick->IsStarted(); }));
+    OL_GC_Trick& trick = *device.m_pTrick;
+    trick.AddTrickCard(E_PLAYER::PLAYER2, 10);
+    trick.SetPHASE(OL_GC_Trick::E_PHASE::TRK_Next);
+    ASSERT_TRUE(trick.FIRST());
+    ASSERT_EQ(trick.m_eOperator(), E_PLAYER::DEALER);
+    trick.SetExec(true);
+    trick.OnMasterClientSwitched(*device.Client().GetPlayer(device.Client().LocalActorNumber()));
+    // One frame of the master step: alone in the room, every later step would follow at once.
+    m_pDriver->StepFrames(1);
+    EXPECT_EQ(trick.m_eOperator(), E_PLAYER::PLAYER3);
+    const std::vector<std::string> infos = m_Log.Infos();
+    EXPECT_NE(
+        std::find(infos.begin(), infos.end(), "マスタークライアントを引き継いでTRK_Nextをやり直す"),
+        infos.end());
+    trick.SetExec(false);
+}
+
 TEST_F(OnlinePiecesTest, TheRoomsStrengthsAnswerByWayAndByRank) {
     Device& device = Alone();
     const OL_GameController& olgc = *device.m_pOLGC;
@@ -83,9 +107,13 @@ TEST_F(OnlinePiecesTest, AnOnlinePlayersPhaseMovesForwardOnlyOutsideTheTurnLoops
     OL_Player& mine = *m_Devices.front()->Mine();
     using P = OL_Player::E_PHASE;
     mine.CallChangePhase(P::GC_Dealing_END);
-    mine.CallChangePhase(P::GC_Dealing);
+    // Asked again every frame, as a table waiting to go on asks, it is refused with one line.
+    for (int frame = 0; frame < 3; ++frame) {
+        mine.CallChangePhase(P::GC_Dealing);
+    }
     EXPECT_EQ(mine.Phase(), P::GC_Dealing_END);
-    EXPECT_TRUE(m_Log.HasError("NUMはGC_Dealing_ENDからGC_Dealingにはいけない"));
+    EXPECT_EQ(m_Log.Errors(),
+              std::vector<std::string>{"NUMはGC_Dealing_ENDからGC_Dealingにはいけない"});
     mine.CallChangePhaseInDeclare(P::GC_DEC_Next);
     mine.CallChangePhaseInDeclare(P::GC_DEC_Start);
     EXPECT_EQ(mine.Phase(), P::GC_DEC_Start);

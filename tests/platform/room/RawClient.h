@@ -30,7 +30,10 @@ public:
     };
 
     // A small receive buffer makes the kernel hold little for a client that does not read.
-    explicit RawClient(uint16_t port, int receiveBuffer = 0) : m_Ws(m_Io) {
+    // The connection is shut after `deadline`, however the test went.
+    explicit RawClient(uint16_t port, int receiveBuffer = 0,
+                       std::chrono::seconds deadline = kDeadline)
+        : m_Ws(m_Io) {
         auto& socket = m_Ws.next_layer();
         socket.open(boost::asio::ip::tcp::v4());
         if (receiveBuffer > 0) {
@@ -45,11 +48,11 @@ public:
         m_Ws.binary(true);
         m_Ws.read_message_max(1024 * 1024);
         // Blocking reads must not hang a test whose server never answers.
-        m_Watchdog = std::jthread([this, fd = socket.native_handle()](std::stop_token stop) {
+        m_Watchdog = std::jthread([fd = socket.native_handle(), deadline](std::stop_token stop) {
             std::mutex mutex;
             std::condition_variable_any wake;
             std::unique_lock lock(mutex);
-            if (!wake.wait_for(lock, stop, kDeadline, [] { return false; })) {
+            if (!wake.wait_for(lock, stop, deadline, [] { return false; })) {
                 if (!stop.stop_requested()) {
                     ::shutdown(fd, SHUT_RDWR);
                 }

@@ -210,6 +210,58 @@ TEST_F(SyncPropertyTest, MasterWritesAreReadAtOnceThereAndOnArrivalElsewhere) {
     EXPECT_TRUE(m_Log.Errors().empty());
 }
 
+// Only changes are sent: a step that writes its flags whether they changed or not sends
+// nothing for the ones the room already holds. A write back to the held value right after a
+// change still goes out (the change may not have come back yet), and so does a player's phase.
+TEST_F(SyncPropertyTest, OnlyChangesGoOut) {
+    auto host = InRoom("host", true);
+    auto guest = InRoom("guest", false);
+    std::vector<Bot*> both = {host.get(), guest.get()};
+    ASSERT_TRUE(PumpUntil(both, [&] { return AllSeeAll(both); }));
+    RoomOwner hostOwner(host->m_Client), guestOwner(guest->m_Client);
+    const int32_t guestActor = guest->m_Client.LocalActorNumber();
+    PlayerOwner mine(guest->m_Client, guestActor), seenByHost(host->m_Client, guestActor);
+    const auto held = [&](const char* key, uint8_t value) {
+        const Value* v = host->m_Client.CurrentRoom()->m_CustomProperties.Find(std::string(key));
+        return v != nullptr && v->Get<uint8_t>() != nullptr && *v->Get<uint8_t>() == value;
+    };
+    hostOwner.m_Phase.Set(3);
+    mine.m_Phase.Set(8);
+    ASSERT_TRUE(PumpUntil(both, [&] {
+        return held(Keys::KEY_OL_GameController_Phase, 3) && seenByHost.m_Phase.Get() == 8 &&
+               guest->m_Client.GetPlayer(guestActor)
+                   ->m_CustomProperties.Contains(std::string(PlayerKeys::KEY_OL_Player_Phase));
+    }));
+
+    const uint64_t before = m_Server.Server().Stats().m_nFramesIn;
+    constexpr int kRepeats = 50;
+    for (int i = 0; i < kRepeats; ++i) {
+        hostOwner.m_Phase.Set(3);
+        mine.m_Phase.Set(8);
+    }
+    hostOwner.m_Phase.Set(7);
+    hostOwner.m_Phase.Set(3);
+    mine.m_Phase.Set(9);
+    const auto guestSaw = [&](uint8_t value) {
+        for (const Hashtable& change : guest->m_Rec.m_RoomChanges) {
+            const Value* v = change.Find(std::string(Keys::KEY_OL_GameController_Phase));
+            if (v != nullptr && v->Get<uint8_t>() != nullptr && *v->Get<uint8_t>() == value) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(PumpUntil(both, [&] {
+        return seenByHost.m_Phase.Get() == 9 && guestSaw(7) && guestOwner.m_Phase.Get() == 3;
+    }));
+    PumpFor(both, 100ms);
+    // The three changes, and at most a few heartbeats meanwhile.
+    EXPECT_LT(m_Server.Server().Stats().m_nFramesIn - before, 3u + 10u);
+    EXPECT_EQ(guestOwner.m_Phase.Get(), 3);
+    EXPECT_TRUE(held(Keys::KEY_OL_GameController_Phase, 3));
+    EXPECT_TRUE(m_Log.Errors().empty());
+}
+
 TEST_F(SyncPropertyTest, AWriteByAnotherThanTheMasterChangesNothing) {
     auto host = InRoom("host", true);
     auto guest = InRoom("guest", false);
