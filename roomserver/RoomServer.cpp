@@ -22,6 +22,7 @@ struct RoomServer::Impl {
           m_Caps(m_Config.m_nMaxConnectionsPerAddress, m_Config.m_nMaxHandshakesPerAddress),
           m_Shared{m_Core, m_Config, m_Caps},
           m_Ios(MakeIos(std::max<std::size_t>(1, m_Config.m_nThreads))),
+          m_Outboxes(MakeOutboxes(m_Ios)),
           m_Acceptor(net::make_strand(*m_Ios[0])),
           m_Tick(m_Acceptor.get_executor()) {}
 
@@ -34,7 +35,16 @@ struct RoomServer::Impl {
         return ios;
     }
 
-    net::io_context& NextIo() { return *m_Ios[m_nNextIo++ % m_Ios.size()]; }
+    static std::vector<std::unique_ptr<Outbox>> MakeOutboxes(
+        const std::vector<std::unique_ptr<net::io_context>>& ios) {
+        std::vector<std::unique_ptr<Outbox>> outboxes;
+        for (const auto& io : ios) {
+            outboxes.push_back(std::make_unique<Outbox>(*io));
+        }
+        return outboxes;
+    }
+
+    Outbox& NextOutbox() { return *m_Outboxes[m_nNextIo++ % m_Outboxes.size()]; }
 
     bool Listen(std::string& error) {
         beast::error_code ec;
@@ -92,30 +102,32 @@ struct RoomServer::Impl {
     void AcceptNext() {
         // Each io_context runs on exactly one thread, so a session needs no strand of its own:
         // a frame relayed to it costs one post instead of a post plus the strand's hand-over.
-        m_Acceptor.async_accept(NextIo(), [this](beast::error_code ec, tcp::socket socket) {
-            if (ec == net::error::operation_aborted || !m_Acceptor.is_open()) {
-                return;
-            }
-            if (ec) {
-                // Out of descriptors, usually: wait a little instead of spinning.
-                RefuseAtAccept("accept failed: " + ec.message());
-                m_Retry = std::make_unique<net::steady_timer>(m_Acceptor.get_executor());
-                m_Retry->expires_after(std::chrono::milliseconds(50));
-                m_Retry->async_wait([this](beast::error_code e) {
-                    if (!e) {
-                        AcceptNext();
-                    }
-                });
-                return;
-            }
-            Admit(std::move(socket));
-            AcceptNext();
-        });
+        Outbox& outbox = NextOutbox();
+        m_Acceptor.async_accept(
+            outbox.Io(), [this, &outbox](beast::error_code ec, tcp::socket socket) {
+                if (ec == net::error::operation_aborted || !m_Acceptor.is_open()) {
+                    return;
+                }
+                if (ec) {
+                    // Out of descriptors, usually: wait a little instead of spinning.
+                    RefuseAtAccept("accept failed: " + ec.message());
+                    m_Retry = std::make_unique<net::steady_timer>(m_Acceptor.get_executor());
+                    m_Retry->expires_after(std::chrono::milliseconds(50));
+                    m_Retry->async_wait([this](beast::error_code e) {
+                        if (!e) {
+                            AcceptNext();
+                        }
+                    });
+                    return;
+                }
+                Admit(std::move(socket), outbox);
+                AcceptNext();
+            });
     }
 
     // Handshakes under way count with the connections: beyond the cap (and the few that may
     // still be told SERVER_FULL), or beyond an address's share, the socket is closed at once.
-    void Admit(tcp::socket socket) {
+    void Admit(tcp::socket socket, Outbox& outbox) {
         beast::error_code ec;
         const auto endpoint = socket.remote_endpoint(ec);
         const std::string address = ec ? "?" : endpoint.address().to_string();
@@ -130,10 +142,12 @@ struct RoomServer::Impl {
         }
         socket.set_option(tcp::no_delay(true), ec);
         if (m_Tls) {
-            std::make_shared<Session<true>>(std::move(socket), m_Shared, m_Tls.get(), address)
+            std::make_shared<Session<true>>(std::move(socket), m_Shared, m_Tls.get(), address,
+                                            outbox)
                 ->Run();
         } else {
-            std::make_shared<Session<false>>(std::move(socket), m_Shared, nullptr, address)->Run();
+            std::make_shared<Session<false>>(std::move(socket), m_Shared, nullptr, address, outbox)
+                ->Run();
         }
     }
 
@@ -177,6 +191,8 @@ struct RoomServer::Impl {
     Shared m_Shared;
     std::unique_ptr<ssl::context> m_Tls;
     std::vector<std::unique_ptr<net::io_context>> m_Ios;
+    // After the io_contexts: the sessions still in an outbox close their sockets as it goes.
+    std::vector<std::unique_ptr<Outbox>> m_Outboxes;
     std::size_t m_nNextIo = 0;  // used on the acceptor's strand only
     tcp::acceptor m_Acceptor;
     net::steady_timer m_Tick;

@@ -15,6 +15,8 @@
 #include <string>
 
 #include "AddressCaps.h"
+#include "GatherStream.h"
+#include "Outbox.h"
 #include "RoomServerCore.h"
 #include "platform/wire/Codec.h"
 
@@ -38,6 +40,9 @@ constexpr std::size_t kFullNoticeSlack = 64;
 // Under the memory budget a backlog larger than this is shed; smaller ones are a reader
 // keeping up.
 constexpr std::size_t kSheddableBacklog = 64 * 1024;
+// Frames in one gather write: two buffers each (header and frame) stay within the 64 that
+// one writev takes.
+constexpr std::size_t kMaxGatherFrames = 32;
 
 struct Shared {
     RoomServerCore& m_Core;
@@ -48,16 +53,21 @@ struct Shared {
     std::atomic<uint64_t> m_nRefusedAtAccept{0};
 };
 
+using GatherTcp = GatherStream<beast::tcp_stream>;
 template <bool kTls>
-using StreamOf = std::conditional_t<kTls, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
+using StreamOf = std::conditional_t<kTls, beast::ssl_stream<GatherTcp>, GatherTcp>;
 
 template <bool kTls>
-class Session : public IPeer, public std::enable_shared_from_this<Session<kTls>> {
+class Session : public IPeer,
+                public Outbox::ITarget,
+                public std::enable_shared_from_this<Session<kTls>> {
 public:
-    // The address was admitted by the caps already.
-    Session(tcp::socket&& socket, Shared& shared, ssl::context* tls, std::string address)
+    // The address was admitted by the caps already; the socket runs on the outbox's thread.
+    Session(tcp::socket&& socket, Shared& shared, ssl::context* tls, std::string address,
+            Outbox& outbox)
         : m_Ws(MakeStream(std::move(socket), tls)),
           m_Shared(shared),
+          m_Outbox(outbox),
           m_CloseTimer(m_Ws.get_executor()),
           m_WriteTimer(m_Ws.get_executor()),
           m_strAddress(std::move(address)) {
@@ -79,18 +89,36 @@ public:
                       [self = this->shared_from_this()] { self->Handshake(); });
     }
 
+    // Frames and closes keep their order through the outbox, which both go through.
     void Send(SharedBytes frame) override {
-        net::post(m_Ws.get_executor(), [self = this->shared_from_this(), frame = std::move(frame)] {
-            self->Queue(frame);
-        });
+        m_Outbox.Post(this->shared_from_this(), std::move(frame));
     }
 
     void Close(E_DISCONNECT_CAUSE cause) override {
-        net::post(m_Ws.get_executor(),
-                  [self = this->shared_from_this(), cause] { self->BeginClose(cause); });
+        m_Outbox.PostClose(this->shared_from_this(), cause);
+    }
+
+    void Deliver(const SharedBytes& frame) override { Queue(frame); }
+    void DeliverClose(E_DISCONNECT_CAUSE cause) override { BeginClose(cause); }
+    void FlushDelivered() override {
+        if (!m_bFlushPending) {
+            return;
+        }
+        m_bFlushPending = false;
+        if (!m_bWriting && !m_bFinished && !m_Queue.empty()) {
+            WriteNext();
+        }
     }
 
 private:
+    GatherTcp& Gather() {
+        if constexpr (kTls) {
+            return m_Ws.next_layer().next_layer();
+        } else {
+            return m_Ws.next_layer();
+        }
+    }
+
     static StreamOf<kTls> MakeStream(tcp::socket&& socket, ssl::context* tls) {
         if constexpr (kTls) {
             return StreamOf<kTls>(std::move(socket), *tls);
@@ -209,9 +237,8 @@ private:
             return;
         }
         Push(frame);
-        if (!m_bWriting) {
-            WriteNext();
-        }
+        // Written once the outbox has handed over the whole burst.
+        m_bFlushPending = true;
     }
 
     std::chrono::milliseconds WriteTimeout() const {
@@ -233,10 +260,10 @@ private:
         m_Shared.m_Core.Budget().AddQueued(-static_cast<std::ptrdiff_t>(cost));
     }
 
-    // Empties the backlog, except, when asked, the frame being written: a frame cut off midway
+    // Empties the backlog, except, when asked, the frames being written: a frame cut off midway
     // would garble what follows it.
-    void ClearQueue(bool keepFront) {
-        while (m_Queue.size() > (keepFront ? 1u : 0u)) {
+    void ClearQueue(bool keepWriting) {
+        while (m_Queue.size() > (keepWriting ? m_nGather : 0u)) {
             const std::size_t cost =
                 m_Queue.back().m_Bytes->size() + MemoryBudget::QUEUE_ENTRY_BYTES;
             m_Queue.pop_back();
@@ -292,24 +319,44 @@ private:
         ArmWriteTimer();
     }
 
+    // The backlog goes out in one gather write: every frame but the last is held back by the
+    // gather layer, and the last one's write sends them all. The frames stay in the queue (and
+    // in the budgets) until that write completes.
     void WriteNext() {
         m_bWriting = true;
-        m_Ws.async_write(net::buffer(*m_Queue.front().m_Bytes),
+        m_nGather = std::min(m_Queue.size(), kMaxGatherFrames);
+        m_nGathered = 0;
+        WriteGathered();
+    }
+
+    void WriteGathered() {
+        const platform::wire::Bytes& bytes = *m_Queue[m_nGathered].m_Bytes;
+        Gather().Hold(m_nGathered + 1 < m_nGather);
+        Gather().SetStable(bytes);
+        m_Ws.async_write(net::buffer(bytes),
                          [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
                              self->OnWrite(ec);
                          });
     }
 
     void OnWrite(beast::error_code ec) {
-        m_bWriting = false;
         // Finished: the backlog was dropped while this write was under way, so the queue no
-        // longer holds the frame just written.
+        // longer holds the frames just written.
         if (ec || m_bFinished) {
+            m_bWriting = false;
+            m_nGather = 0;
             ClearQueue(false);
             Finish();
             return;
         }
-        PopFront();
+        if (++m_nGathered < m_nGather) {
+            WriteGathered();
+            return;
+        }
+        m_bWriting = false;
+        for (; m_nGather > 0; --m_nGather) {
+            PopFront();
+        }
         if (!m_Queue.empty()) {
             WriteNext();
         } else if (m_bClosing) {
@@ -355,6 +402,7 @@ private:
         m_CloseTimer.cancel();
         m_WriteTimer.cancel();
         ClearQueue(m_bWriting);
+        Gather().Discard();
         beast::error_code ignored;
         beast::get_lowest_layer(m_Ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
         beast::get_lowest_layer(m_Ws).socket().close(ignored);
@@ -367,6 +415,7 @@ private:
 
     ws::stream<StreamOf<kTls>> m_Ws;
     Shared& m_Shared;
+    Outbox& m_Outbox;
     net::steady_timer m_CloseTimer;
     net::steady_timer m_WriteTimer;
     beast::flat_buffer m_Buffer;
@@ -378,6 +427,9 @@ private:
     bool m_bWriteTimerArmed = false;
     uint64_t m_nId = 0;
     bool m_bWriting = false;
+    bool m_bFlushPending = false;  // frames were queued since the last flush
+    std::size_t m_nGather = 0;     // frames at the queue's front in the gather under way
+    std::size_t m_nGathered = 0;   // of which the layers above have written this many
     bool m_bClosing = false;
     bool m_bCloseSent = false;
     bool m_bFinished = false;

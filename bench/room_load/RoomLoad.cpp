@@ -8,6 +8,7 @@
 //                      [--server-exe PATH | --in-process]
 //                      [--server-cpus LIST] [--client-cpus LIST]
 //                      [--hostile N] [--lobby-loops N] [--report-seconds S]
+//                      [--find-max [--step N] [--find-limit N]]
 //
 // LIST is a CPU list such as "0-4" or "0,2,4-6". Pinning the server and the bots to separate
 // CPUs keeps them from stealing each other's time slices, as if the bots ran on another host.
@@ -16,6 +17,11 @@
 // ping floods, lobby loops, members that never read; see Hostile.h) beside the bots, and
 // --report-seconds S prints the relay latency and the server's memory for every S seconds.
 // --lobby-loops N adds N clients that only join and leave the lobby, within their frame rate.
+//
+// The benchmark: --find-max steps the number of rooms from --rooms by --step (250) up to
+// --find-limit (10000), two runs of S seconds per step, each with a fresh server, and prints
+// the largest count at which p99 stayed under 10 ms with no client failure in both runs, and
+// the rooms per server core (the CPUs of --server-cpus).
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
@@ -41,6 +47,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "FindMax.h"
 #include "Hostile.h"
 #include "RoomServer.h"
 #include "platform/core/Log.h"
@@ -70,6 +77,9 @@ struct Options {
     int m_nHostile = 0;           // hostile clients of each kind
     int m_nLobbyLoops = 0;        // and this many more lobby loops
     double m_fReportSeconds = 0;  // windows of the report; 0: one figure for the whole run
+    bool m_bFindMax = false;
+    int m_nStep = 250;
+    int m_nFindLimit = 10000;
 };
 
 // "0-4,7" -> {0,1,2,3,4,7}; none for a malformed list.
@@ -512,7 +522,8 @@ constexpr const char* kUsage =
     "                          [--net-threads N] [--server-threads N]\n"
     "                          [--server-exe PATH | --in-process]\n"
     "                          [--server-cpus LIST] [--client-cpus LIST]\n"
-    "                          [--hostile N] [--lobby-loops N] [--report-seconds S]\n";
+    "                          [--hostile N] [--lobby-loops N] [--report-seconds S]\n"
+    "                          [--find-max [--step N] [--find-limit N]]\n";
 
 // Positive numbers only; none for anything else.
 template <typename T>
@@ -537,7 +548,9 @@ std::optional<Options> Parse(int argc, char** argv) {
         {"--net-threads", &Options::m_nNetThreads},
         {"--server-threads", &Options::m_nServerThreads},
         {"--hostile", &Options::m_nHostile},
-        {"--lobby-loops", &Options::m_nLobbyLoops}};
+        {"--lobby-loops", &Options::m_nLobbyLoops},
+        {"--step", &Options::m_nStep},
+        {"--find-limit", &Options::m_nFindLimit}};
     const std::pair<const char*, double Options::*> reals[] = {
         {"--seconds", &Options::m_fSeconds},
         {"--rate", &Options::m_fRatePerRoom},
@@ -550,6 +563,10 @@ std::optional<Options> Parse(int argc, char** argv) {
         const std::string key = argv[i];
         if (key == "--in-process") {
             o.m_bInProcess = true;
+            continue;
+        }
+        if (key == "--find-max") {
+            o.m_bFindMax = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -599,12 +616,41 @@ std::optional<Options> Parse(int argc, char** argv) {
 
 }  // namespace
 
+namespace {
+
+// Runs this program once per step with the same flags, but for the rooms and the search's own.
+int FindMax(int argc, char** argv, const Options& opt) {
+    std::vector<std::string> args = {argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string key = argv[i];
+        if (key == "--find-max") {
+            continue;
+        }
+        if (key == "--rooms" || key == "--step" || key == "--find-limit") {
+            ++i;
+            continue;
+        }
+        args.push_back(key);
+    }
+    int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (const auto set = ParseCpuList(opt.m_strServerCpus)) {
+        cores = CPU_COUNT(&*set);
+    }
+    constexpr double kMaxP99Ms = 10.0;
+    return roomload::FindMax(args, opt.m_nRooms, opt.m_nStep, opt.m_nFindLimit, cores, kMaxP99Ms);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const auto parsed = Parse(argc, argv);
     if (!parsed) {
         return 2;
     }
     const Options& opt = *parsed;
+    if (opt.m_bFindMax) {
+        return FindMax(argc, argv, opt);
+    }
     RaiseFdLimit();
     platform::Log::SetStderrEnabled(false);
     signal(SIGPIPE, SIG_IGN);
