@@ -85,6 +85,15 @@ public:
         });
     }
 
+    // The lobby's pages: one hand-over for all of them, not one per page.
+    void SendAll(const SharedFrames& frames) override {
+        net::post(m_Ws.get_executor(), [self = this->shared_from_this(), frames] {
+            for (const SharedBytes& frame : *frames) {
+                self->Queue(frame);
+            }
+        });
+    }
+
     void Close(E_DISCONNECT_CAUSE cause) override {
         net::post(m_Ws.get_executor(),
                   [self = this->shared_from_this(), cause] { self->BeginClose(cause); });
