@@ -26,7 +26,7 @@ class RawClient {
 public:
     struct End {
         std::optional<platform::wire::E_DISCONNECT_CAUSE> m_Notice;
-        int m_nCloseCode = 0;  // 0 when the connection ended without a close frame
+        int m_nCloseCode = 0;    // 0 when the connection ended without a close frame
         std::string m_strError;  // how the last read ended
     };
 
