@@ -16,11 +16,11 @@ constexpr std::size_t kHeaderBytes = 2;
 
 }  // namespace
 
-SharedBytes LobbyList::Update(const std::string& name, const platform::wire::Hashtable& description,
+std::size_t LobbyList::Update(const std::string& name, const platform::wire::Hashtable& description,
                               bool removed) {
     auto encoded = Codec::EncodeValue(platform::wire::Value(description));
     if (!encoded) {
-        return nullptr;
+        return 0;
     }
     const auto update = PageOf({&*encoded});
     std::lock_guard lock(m_Mutex);
@@ -38,11 +38,34 @@ SharedBytes LobbyList::Update(const std::string& name, const platform::wire::Has
     m_nPageCount.store((m_Rooms.size() + Protocol::MAX_ROOMS_PER_UPDATE - 1) /
                            Protocol::MAX_ROOMS_PER_UPDATE +
                        m_nRoomBytes / PAGE_BYTES);
-    return update;
+    for (const auto& [id, peer] : m_Members) {
+        peer->Send(update);
+    }
+    return m_Members.size();
+}
+
+std::size_t LobbyList::Join(uint64_t id, std::shared_ptr<IPeer> peer, const SharedBytes& joined) {
+    std::lock_guard lock(m_Mutex);
+    const Pages pages = PagesLocked();
+    peer->Send(joined);
+    if (!pages->empty()) {
+        peer->SendAll(pages);
+    }
+    m_Members[id] = std::move(peer);
+    return 1 + pages->size();
+}
+
+void LobbyList::Leave(uint64_t id) {
+    std::lock_guard lock(m_Mutex);
+    m_Members.erase(id);
 }
 
 LobbyList::Pages LobbyList::AllPages() {
     std::lock_guard lock(m_Mutex);
+    return PagesLocked();
+}
+
+LobbyList::Pages LobbyList::PagesLocked() {
     if (m_Pages) {
         return m_Pages;
     }
@@ -71,6 +94,7 @@ void LobbyList::Clear() {
     m_Rooms.clear();
     m_nRoomBytes = 0;
     m_Pages.reset();
+    m_Members.clear();
     m_nPageCount.store(0);
 }
 

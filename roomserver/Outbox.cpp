@@ -11,6 +11,23 @@ void Outbox::Post(std::shared_ptr<ITarget> target, SharedBytes frame) {
     Push(Item{std::move(target), std::move(frame)});
 }
 
+void Outbox::PostAll(const std::shared_ptr<ITarget>& target,
+                     const std::vector<SharedBytes>& frames) {
+    if (frames.empty()) {
+        return;
+    }
+    bool wake = false;
+    {
+        std::lock_guard lock(m_Mutex);
+        for (const SharedBytes& frame : frames) {
+            m_Items.push_back(Item{target, frame});
+        }
+        wake = !m_bScheduled;
+        m_bScheduled = true;
+    }
+    Wake(wake);
+}
+
 void Outbox::PostClose(std::shared_ptr<ITarget> target, platform::wire::E_DISCONNECT_CAUSE cause) {
     Push(Item{std::move(target), nullptr, cause});
 }
@@ -23,6 +40,10 @@ void Outbox::Push(Item item) {
         wake = !m_bScheduled;
         m_bScheduled = true;
     }
+    Wake(wake);
+}
+
+void Outbox::Wake(bool wake) {
     if (wake) {
         boost::asio::post(m_Io, [this] { Drain(); });
     }

@@ -33,6 +33,8 @@ public:
     Outbox& operator=(const Outbox&) = delete;
 
     void Post(std::shared_ptr<ITarget> target, SharedBytes frame);
+    // Several frames for one target under one lock, in order and with nothing between them.
+    void PostAll(const std::shared_ptr<ITarget>& target, const std::vector<SharedBytes>& frames);
     void PostClose(std::shared_ptr<ITarget> target, platform::wire::E_DISCONNECT_CAUSE cause);
     boost::asio::io_context& Io() { return m_Io; }
 
@@ -44,6 +46,7 @@ private:
     };
 
     void Push(Item item);
+    void Wake(bool wake);
     void Drain();
 
     boost::asio::io_context& m_Io;

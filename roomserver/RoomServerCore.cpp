@@ -33,7 +33,9 @@ RoomServerCore::RoomServerCore(ServerConfig config, ServerLog& log)
     : m_Config(std::move(config)),
       m_Log(log),
       m_Budget(m_Config.m_nMemoryBudgetMb * 1024 * 1024),
-      m_Stalls(kStallThreshold) {}
+      m_Stalls(kStallThreshold),
+      m_JoinedLobby(std::make_shared<const platform::wire::Bytes>(
+          Codec::EncodeFrame(Frame{E_OP::JOINED_LOBBY, {}}).value_or(platform::wire::Bytes{}))) {}
 
 std::size_t RoomServerCore::Room::StateBytes() const {
     std::size_t n = m_nPropertyBytes;
@@ -113,10 +115,17 @@ void RoomServerCore::OnFrame(uint64_t id, std::span<const uint8_t> bytes, Clock:
                 SendTo(id, Frame{E_OP::PONG, {}});
                 return;
             }
-            if (IsRoomLocal(decoded.m_Frame->m_eOp)) {
+            if (IsSharedLockOperation(decoded.m_Frame->m_eOp)) {
                 Handle(id, c, *decoded.m_Frame);
                 return;
             }
+        }
+        // A greeting that is accepted changes only its connection; a refused one closes it,
+        // which takes the exclusive lock below.
+        if (allowed && decoded.m_Frame && !c.m_bGreeted && decoded.m_Frame->m_eOp == E_OP::HELLO &&
+            !HelloRefusal(*decoded.m_Frame)) {
+            Greet(id, c, *decoded.m_Frame);
+            return;
         }
     }
     std::unique_lock lock(m_Mutex);
@@ -132,6 +141,10 @@ void RoomServerCore::OnFrame(uint64_t id, std::span<const uint8_t> bytes, Clock:
     } else {
         Handle(id, it->second, *decoded.m_Frame);
     }
+}
+
+bool RoomServerCore::IsSharedLockOperation(E_OP op) {
+    return IsRoomLocal(op) || op == E_OP::JOIN_LOBBY || op == E_OP::LEAVE_LOBBY;
 }
 
 bool RoomServerCore::IsRoomLocal(E_OP op) {
@@ -167,6 +180,13 @@ void RoomServerCore::OnControlFrame(uint64_t id, std::size_t bytes, Clock::time_
 }
 
 void RoomServerCore::OnDisconnected(uint64_t id) {
+    {
+        // Usually the server closed it and forgot it already.
+        std::shared_lock shared(m_Mutex);
+        if (m_Connections.count(id) == 0) {
+            return;
+        }
+    }
     std::unique_lock lock(m_Mutex);
     auto it = m_Connections.find(id);
     if (it == m_Connections.end()) {
@@ -189,7 +209,9 @@ void RoomServerCore::OnDropped(uint64_t id, E_DISCONNECT_CAUSE cause, const std:
 
 void RoomServerCore::Forget(std::unordered_map<uint64_t, Connection>::iterator it) {
     ExitRoom(it->second);
-    m_Lobby.erase(it->first);
+    if (it->second.m_bInLobby) {
+        m_LobbyList.Leave(it->first);
+    }
     m_Connections.erase(it);
     m_nConnectionCount = m_Connections.size();
     m_Budget.AddFixed(-static_cast<std::ptrdiff_t>(MemoryBudget::CONNECTION_BYTES));
@@ -245,7 +267,6 @@ void RoomServerCore::Shutdown() {
         -static_cast<std::ptrdiff_t>(m_Connections.size() * MemoryBudget::CONNECTION_BYTES));
     m_Connections.clear();
     m_Rooms.clear();
-    m_Lobby.clear();
     m_LobbyList.Clear();
     m_nConnectionCount = 0;
 }
@@ -369,25 +390,38 @@ void RoomServerCore::HandleHello(uint64_t id, Connection& c, const Frame& frame)
         Kick(id, E_DISCONNECT_CAUSE::PROTOCOL_ERROR, "second HELLO");
         return;
     }
+    if (const auto refusal = HelloRefusal(frame)) {
+        Kick(id, refusal->first, refusal->second);
+        return;
+    }
+    Greet(id, c, frame);
+}
+
+std::optional<std::pair<platform::wire::E_DISCONNECT_CAUSE, std::string>>
+RoomServerCore::HelloRefusal(const Frame& frame) const {
     const uint8_t protocol = *frame.m_Args[0].Get<uint8_t>();
     const std::string& appId = *frame.m_Args[1].Get<std::string>();
     const std::string& version = *frame.m_Args[2].Get<std::string>();
     const std::string& nickname = *frame.m_Args[3].Get<std::string>();
     if (appId != m_Config.m_strAppId) {
-        Kick(id, E_DISCONNECT_CAUSE::INVALID_APPLICATION,
-             "unknown application " + Quote(appId.substr(0, 64)));
-        return;
+        return std::pair{E_DISCONNECT_CAUSE::INVALID_APPLICATION,
+                         "unknown application " + Quote(appId.substr(0, 64))};
     }
     if (protocol != platform::wire::Protocol::VERSION || version != m_Config.m_strAppVersion) {
-        Kick(id, E_DISCONNECT_CAUSE::VERSION_MISMATCH,
-             "version " + Quote(version.substr(0, 64)) + " (server runs " +
-                 Quote(m_Config.m_strAppVersion) + ")");
-        return;
+        return std::pair{E_DISCONNECT_CAUSE::VERSION_MISMATCH,
+                         "version " + Quote(version.substr(0, 64)) + " (server runs " +
+                             Quote(m_Config.m_strAppVersion) + ")"};
     }
     if (!TextRules::ValidName(nickname, m_Config.m_nMaxNicknameBytes, true)) {
-        Kick(id, E_DISCONNECT_CAUSE::INVALID_NICKNAME, "nickname not accepted");
-        return;
+        return std::pair{E_DISCONNECT_CAUSE::INVALID_NICKNAME,
+                         std::string("nickname not accepted")};
     }
+    return std::nullopt;
+}
+
+// Changes the connection only: the exclusive lock is not needed.
+void RoomServerCore::Greet(uint64_t id, Connection& c, const Frame& frame) {
+    const std::string& nickname = *frame.m_Args[3].Get<std::string>();
     c.m_bGreeted = true;
     c.m_strNickname = nickname;
     m_Log.Info("connection " + std::to_string(id) + " greeted as " + Quote(nickname));
@@ -516,19 +550,15 @@ void RoomServerCore::FailRoom(uint64_t id, E_OP op, E_ROOM_ERROR error, const st
     SendTo(id, Frame{op, {Byte(static_cast<uint8_t>(error)), Str(text)}});
 }
 
+// Runs under the shared lock: the lobby's own lock orders the pages and the updates that follow.
 void RoomServerCore::EnterLobby(uint64_t id, Connection& c) {
     c.m_bInLobby = true;
-    m_Lobby.insert(id);
-    SendTo(id, Frame{E_OP::JOINED_LOBBY, {}});
-    // Under the state lock no room changes, so these pages and the updates that follow agree.
-    for (const SharedBytes& page : *m_LobbyList.AllPages()) {
-        SendEncoded(id, page);
-    }
+    m_nFramesOut += m_LobbyList.Join(id, c.m_Peer, m_JoinedLobby);
 }
 
 void RoomServerCore::ExitLobby(uint64_t id, Connection& c, bool notify) {
     c.m_bInLobby = false;
-    m_Lobby.erase(id);
+    m_LobbyList.Leave(id);
     if (notify) {
         SendTo(id, Frame{E_OP::LEFT_LOBBY, {}});
     }
@@ -660,13 +690,7 @@ void RoomServerCore::NotifyLobby(Room& room, bool removed) {
         return;
     }
     room.m_bListed = listed;
-    const auto update = m_LobbyList.Update(room.m_strName, Describe(room, !listed), !listed);
-    if (!update) {
-        return;
-    }
-    for (uint64_t id : m_Lobby) {
-        SendEncoded(id, update);
-    }
+    m_nFramesOut += m_LobbyList.Update(room.m_strName, Describe(room, !listed), !listed);
 }
 
 Hashtable RoomServerCore::Describe(const Room& room, bool removed) {

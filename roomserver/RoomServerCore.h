@@ -8,28 +8,20 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
-#include <shared_mutex>
+#include <shared_mutex>  // std::shared_lock, on StateMutex
 #include <span>
 #include <string>
 #include <unordered_map>
 
 #include "Budgets.h"
 #include "LobbyList.h"
+#include "Peer.h"
 #include "ServerConfig.h"
 #include "ServerLog.h"
+#include "StateMutex.h"
 #include "platform/wire/Protocol.h"
 
 namespace roomserver {
-
-// What the core needs of a connection: queue a frame, and close after the queued frames.
-// Both only queue work and return at once, so the core may call them under its lock.
-class IPeer {
-public:
-    virtual ~IPeer() = default;
-    virtual void Send(SharedBytes frame) = 0;
-    virtual void Close(platform::wire::E_DISCONNECT_CAUSE cause) = 0;
-};
 
 struct ServerStats {
     using E_DISCONNECT_CAUSE = platform::wire::E_DISCONNECT_CAUSE;
@@ -61,8 +53,11 @@ struct ServerStats {
 // from any thread. Locking: what changes who is where (connect, greet, lobby, create, join,
 // leave, disconnect, timeouts) takes the state lock exclusively; what happens inside one room
 // (properties, flags, events, objects, remote calls) takes it shared plus that room's own
-// lock, so rooms run in parallel. Frames are handed to the peers while the lock that ordered
-// them is held, so every peer receives them in that order.
+// lock, so rooms run in parallel. Greeting and joining or leaving the lobby change only the
+// connection itself and the lobby, which has a lock of its own: they take the state lock
+// shared too, so clients that come and go through the lobby do not stop the rooms. Frames are
+// handed to the peers while the lock that ordered them is held, so every peer receives them in
+// that order.
 class RoomServerCore {
 public:
     RoomServerCore(ServerConfig config, ServerLog& log);
@@ -147,6 +142,10 @@ private:
 
     void Handle(uint64_t id, Connection& c, const Frame& frame);
     void HandleHello(uint64_t id, Connection& c, const Frame& frame);
+    // Why a HELLO is refused, if it is.
+    std::optional<std::pair<E_DISCONNECT_CAUSE, std::string>> HelloRefusal(
+        const Frame& frame) const;
+    void Greet(uint64_t id, Connection& c, const Frame& frame);
     void HandleCreate(uint64_t id, Connection& c, const Frame& frame);
     void HandleJoin(uint64_t id, Connection& c, const Frame& frame);
     void HandleRoomProperties(uint64_t id, Connection& c, const Frame& frame);
@@ -189,16 +188,18 @@ private:
     static platform::wire::Hashtable Describe(const Room& room, bool removed);
 
     static bool IsRoomLocal(E_OP op);
+    // What the shared state lock is enough for, once the connection is greeted.
+    static bool IsSharedLockOperation(E_OP op);
 
     ServerConfig m_Config;
     ServerLog& m_Log;
     MemoryBudget m_Budget;
     StallWatch m_Stalls;
     LobbyList m_LobbyList;
-    mutable std::shared_mutex m_Mutex;
+    mutable StateMutex m_Mutex;
     std::unordered_map<uint64_t, Connection> m_Connections;
     std::unordered_map<std::string, Room> m_Rooms;
-    std::set<uint64_t> m_Lobby;
+    SharedBytes m_JoinedLobby;  // encoded once: every lobby join sends it
     uint64_t m_nNextConnection = 1;
     uint64_t m_nRoomCounter = 0;
     bool m_bShutdown = false;

@@ -94,6 +94,12 @@ public:
         m_Outbox.Post(this->shared_from_this(), std::move(frame));
     }
 
+    // The lobby's pages: one hand-over for all of them, through the outbox like every other
+    // frame so that nothing sent after them can overtake them.
+    void SendAll(const SharedFrames& frames) override {
+        m_Outbox.PostAll(this->shared_from_this(), *frames);
+    }
+
     void Close(E_DISCONNECT_CAUSE cause) override {
         m_Outbox.PostClose(this->shared_from_this(), cause);
     }
@@ -198,6 +204,8 @@ private:
         if (ec) {
             m_Shared.m_Core.OnDisconnected(m_nId);
             Finish();
+            // The peer closed its side, or the connection broke: nothing is left to drain.
+            CloseSocket();
             return;
         }
         // While closing, what the client still sends is read and dropped: left unread it would
@@ -211,7 +219,7 @@ private:
                 Clock::now());
         }
         m_Buffer.consume(m_Buffer.size());
-        if (!m_bFinished) {
+        if (!m_bSocketClosed) {
             Read();
         }
     }
@@ -365,23 +373,53 @@ private:
     }
 
     // A client being closed has as long to take its notice and close frame as it had for any
-    // frame; a client that is slow or busy writing needs that long, not just a moment.
+    // frame; a client that is slow or busy writing needs that long, not just a moment. Whoever
+    // closes queued the notice last, and nothing is queued after it.
     void BeginClose(E_DISCONNECT_CAUSE cause) {
         if (m_bClosing || m_bFinished) {
             return;
         }
         m_bClosing = true;
         m_eCause = cause;
-        m_CloseTimer.expires_after(
-            std::max<std::chrono::milliseconds>(kCloseGrace, WriteTimeout()));
-        m_CloseTimer.async_wait([self = this->shared_from_this()](beast::error_code ec) {
-            if (!ec) {
-                self->Finish();
-            }
-        });
+        ArmCloseTimer(std::max<std::chrono::milliseconds>(kCloseGrace, WriteTimeout()));
         if (!m_bWriting && m_Queue.empty()) {
             CloseHandshake();
         }
+    }
+
+    void ArmCloseTimer(std::chrono::milliseconds limit) {
+        m_CloseTimer.expires_after(limit);
+        m_CloseTimer.async_wait([self = this->shared_from_this()](beast::error_code ec) {
+            if (!ec) {
+                self->OnCloseDeadline();
+            }
+        });
+    }
+
+    // A backlog still ahead of the notice is dropped, as for a connection that cannot keep up:
+    // the notice follows the frame being written, and the client has the grace once more to
+    // take it and the close frame. Cutting the connection instead would leave it without either.
+    void OnCloseDeadline() {
+        if (m_bFinished) {
+            return;
+        }
+        if (m_bCloseSent || m_bBacklogDropped || m_Queue.size() < 2) {
+            Finish();
+            return;
+        }
+        m_bBacklogDropped = true;
+        if (m_bWriting && m_Queue.size() <= m_nGather) {
+            // The notice is already in the gather write under way: nothing ahead of it to drop.
+            ArmCloseTimer(kCloseGrace);
+            return;
+        }
+        const SharedBytes notice = m_Queue.back().m_Bytes;
+        ClearQueue(m_bWriting);
+        Push(notice);
+        if (!m_bWriting) {
+            WriteNext();
+        }
+        ArmCloseTimer(kCloseGrace);
     }
 
     void CloseHandshake() {
@@ -399,12 +437,30 @@ private:
             return;
         }
         m_bFinished = true;
-        m_CloseTimer.cancel();
         m_WriteTimer.cancel();
         ClearQueue(m_bWriting);
         Gather().Discard();
+        // Only the sending side: a socket closed with input still unread answers with a reset,
+        // and a reset makes the peer discard what it has not read yet, the notice and the close
+        // frame among it. The read still under way drains the input until the peer closes its
+        // side too, or for the grace at most.
         beast::error_code ignored;
-        beast::get_lowest_layer(m_Ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
+        beast::get_lowest_layer(m_Ws).socket().shutdown(tcp::socket::shutdown_send, ignored);
+        m_CloseTimer.expires_after(kCloseGrace);
+        m_CloseTimer.async_wait([self = this->shared_from_this()](beast::error_code ec) {
+            if (!ec) {
+                self->CloseSocket();
+            }
+        });
+    }
+
+    void CloseSocket() {
+        if (m_bSocketClosed) {
+            return;
+        }
+        m_bSocketClosed = true;
+        m_CloseTimer.cancel();
+        beast::error_code ignored;
         beast::get_lowest_layer(m_Ws).socket().close(ignored);
     }
 
@@ -432,7 +488,9 @@ private:
     std::size_t m_nGathered = 0;   // of which the layers above have written this many
     bool m_bClosing = false;
     bool m_bCloseSent = false;
-    bool m_bFinished = false;
+    bool m_bBacklogDropped = false;  // at the close deadline, to let the notice through
+    bool m_bFinished = false;        // nothing more is written
+    bool m_bSocketClosed = false;    // nor read
     E_DISCONNECT_CAUSE m_eCause = E_DISCONNECT_CAUSE::NONE;
 };
 

@@ -37,6 +37,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -206,6 +207,7 @@ struct Samples {
 struct BotCallbacks : RoomCallbacks {
     Samples* m_pSamples = nullptr;
     bool m_bFailed = false;
+    std::optional<E_DISCONNECT_CAUSE> m_Cause;  // why it was disconnected, if it was
     void OnRoomPropertiesUpdate(const Hashtable& changed) override {
         if (const Value* v = changed.Find("OLGC_T_ListUseCard")) {
             if (auto t = StampOf(*v)) {
@@ -222,7 +224,10 @@ struct BotCallbacks : RoomCallbacks {
     }
     void OnCreateRoomFailed(E_ROOM_ERROR, const std::string&) override { m_bFailed = true; }
     void OnJoinRoomFailed(E_ROOM_ERROR, const std::string&) override { m_bFailed = true; }
-    void OnDisconnected(E_DISCONNECT_CAUSE) override { m_bFailed = true; }
+    void OnDisconnected(E_DISCONNECT_CAUSE cause) override {
+        m_bFailed = true;
+        m_Cause = cause;
+    }
 };
 
 struct Bot {
@@ -856,6 +861,21 @@ int main(int argc, char** argv) {
     std::printf("load generator CPU: %.1f%% of one core\n",
                 (selfAfter.m_fCpuSeconds - selfBefore.m_fCpuSeconds) / opt.m_fSeconds * 100.0);
     std::printf("client failures: %s\n", anyFailed ? "yes" : "none");
+    if (anyFailed) {
+        std::map<std::string, int> causes;
+        for (Shard& s : shards) {
+            AllOf(s, [&causes](Bot& b) {
+                if (b.m_Callbacks.m_bFailed) {
+                    ++causes[b.m_Callbacks.m_Cause ? ::NameOf(*b.m_Callbacks.m_Cause)
+                                                   : std::string("not disconnected")];
+                }
+                return true;
+            });
+        }
+        for (const auto& [cause, bots] : causes) {
+            std::printf("  failed bots, %s: %d\n", cause.c_str(), bots);
+        }
+    }
 
     shards.clear();
     context.reset();

@@ -227,6 +227,48 @@ TEST(HostileClientTest, MembersThatDoNotReadAreDroppedWithTheirNoticeWithinTheBu
     EXPECT_TRUE(master.m_Rec.m_Disconnects.empty());
 }
 
+// A client closed while far behind its backlog, reading it slower than the close allows: what
+// it has not taken by then is dropped, and the notice and the close frame still reach it. (A
+// lobby join-and-leave loop on a busy machine is such a client: its notice waits behind the
+// pages of every join it made.)
+TEST(HostileClientTest, AClientClosedBehindABacklogItCannotTakeInTimeStillGetsItsNotice) {
+    platform::LogCapture quiet;
+    auto config = TestServerConfig();
+    config.m_nWriteTimeoutMs = 3000;  // how long the close waits for the backlog to drain
+    config.m_nMaxQueuedBytes = 64 * 1024 * 1024;
+    config.m_nClientTimeoutMs = 60000;
+    TestServer server(config);
+    ASSERT_TRUE(server.Started());
+    Room room(server);
+    ASSERT_TRUE(room.m_bReady);
+    RawClient late(server.Port(), 4096);
+    ASSERT_TRUE(late.Hello("late"));
+    late.Send({E_OP::JOIN_ROOM, {Value("busy")}});
+    ASSERT_TRUE(PumpUntil({&room.m_Master}, [&] {
+        return room.m_Master.m_Client.CurrentRoom()->m_Players.size() == 2;
+    }));
+
+    // Ten megabytes of events queued for it, far more than the kernel's buffers hold, then its
+    // goodbye: the notice is queued behind them all.
+    const Value blob = Blob();
+    constexpr int kEvents = 800;
+    for (int i = 0; i < kEvents; ++i) {
+        room.m_Master.m_Client.RaiseEvent(2, blob);
+    }
+    ASSERT_TRUE(PumpUntil({&room.m_Master}, [&] {
+        return server.Server().Stats().m_nQueuedBytes > 4 * 1024 * 1024;
+    }));
+    late.Send({E_OP::BYE, {}});
+    // 5 ms a frame: the whole backlog would take four seconds, what the kernel holds of it less
+    // than one.
+    const auto& end = late.ReadToEnd(5ms);
+    EXPECT_EQ(end.m_Notice, E_DISCONNECT_CAUSE::DISCONNECT_BY_CLIENT);
+    EXPECT_EQ(end.m_nCloseCode, CloseCodeOf(E_DISCONNECT_CAUSE::DISCONNECT_BY_CLIENT))
+        << end.m_strError;
+    EXPECT_LT(late.BytesRead(), static_cast<std::size_t>(kEvents) * 12000);
+    EXPECT_TRUE(room.m_Master.m_Rec.m_Disconnects.empty());
+}
+
 TEST(HostileClientTest, ASlowMemberIsDroppedWithItsNoticeAndRemovalsOfNothingCostNothing) {
     platform::LogCapture quiet;
     auto config = TestServerConfig();

@@ -26,7 +26,8 @@ class RawClient {
 public:
     struct End {
         std::optional<platform::wire::E_DISCONNECT_CAUSE> m_Notice;
-        int m_nCloseCode = 0;  // 0 when the connection ended without a close frame
+        int m_nCloseCode = 0;    // 0 when the connection ended without a close frame
+        std::string m_strError;  // how the last read ended
     };
 
     // A small receive buffer makes the kernel hold little for a client that does not read.
@@ -95,6 +96,7 @@ public:
         boost::beast::error_code ec;
         m_Ws.read(buffer, ec);
         if (ec) {
+            m_End.m_strError = ec.message();
             if (ec == boost::beast::websocket::error::closed) {
                 m_End.m_nCloseCode = m_Ws.reason().code;
             }

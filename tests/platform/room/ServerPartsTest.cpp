@@ -1,10 +1,12 @@
 // The server's building blocks on their own: name rules and log escaping, rate buckets across a
-// stall, lobby pages, and the log queue when its stream blocks.
+// stall, lobby pages, the log queue when its stream blocks, and the descriptor limit.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <future>
 
 #include "Budgets.h"
+#include "DescriptorLimit.h"
 #include "LobbyList.h"
 #include "ServerLog.h"
 #include "TextRules.h"
@@ -133,6 +135,34 @@ TEST(LobbyListTest, PagesHoldAtMostTheRoomsAndBytesAFrameMay) {
     }
     EXPECT_EQ(rooms, 46u);
     EXPECT_EQ(list.AllPages(), pages);  // shared until the next change
+}
+
+// The refusal, when even the hard limit is too low, is tested on the program itself.
+TEST(DescriptorLimitTest, TheSoftLimitIsRaisedToWhatTheConnectionsNeedAndNeverLowered) {
+    rlimit original{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &original), 0);
+    constexpr std::size_t kConnections = 1000;
+    const auto needed = static_cast<rlim_t>(kConnections + roomserver::kSpareDescriptors);
+    if (original.rlim_max != RLIM_INFINITY && original.rlim_max < needed + 1000) {
+        GTEST_SKIP() << "the hard limit is too low to try";
+    }
+    struct Case {
+        rlim_t m_nSoft;
+        rlim_t m_nExpected;
+    };
+    for (const Case& c :
+         {Case{200, needed}, Case{needed, needed}, Case{needed + 1000, needed + 1000}}) {
+        rlimit low = original;
+        low.rlim_cur = c.m_nSoft;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+        std::string error;
+        EXPECT_TRUE(roomserver::EnsureDescriptorLimit(kConnections, error)) << error;
+        rlimit now{};
+        getrlimit(RLIMIT_NOFILE, &now);
+        EXPECT_EQ(now.rlim_cur, c.m_nExpected) << "from " << c.m_nSoft;
+        EXPECT_EQ(now.rlim_max, original.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &original);
+    }
 }
 
 TEST(ServerLogTest, ABlockedStreamDropsAndCountsLinesInsteadOfBlocking) {
