@@ -175,7 +175,7 @@ std::optional<SeatView> SeatView::Read(const Player& player, const GameInfo& gam
         view.m_KnownAdjutant = view.m_Napoleon;  // discarded or never in a hand
     }
     view.m_bMeNapoleonSide = meNapoleon || view.m_KnownAdjutant == view.m_Me;
-    view.m_Trump = NapoleonRule::TRUMP_SUIT();
+    view.m_Trump = rules.trump;
     view.m_BidTries = !meNapoleon && Trump::IsValidSuit(view.m_Trump) ? kBidTries : 1;
     if (view.m_BidTries > 1 && adjutantBit != 0) {
         view.m_NapoleonLikely =

@@ -26,9 +26,9 @@ public:
                                         const SearchRules& rules);
 
     // A deal of the unseen cards to the other seats and the pile that agrees with everything
-    // the seat knows, with the sides as they then are.
-    // When another seat is the Napoleon, deals that give it a hand worth its bid are preferred:
-    // a few deals are drawn and the first believable one is taken (else the most believable).
+    // the seat knows, with the sides as they then are. When another seat is the Napoleon,
+    // deals that give him a hand worth his bid are preferred: a few deals are drawn and the
+    // first believable one is taken (else the most believable).
     SearchState Sample(SearchRandom& random) const;
     // One deal with every holder equally likely, the bid not considered.
     SearchState SampleUniform(SearchRandom& random) const;
@@ -49,7 +49,8 @@ private:
                 std::array<int, kSeats + 1>& held, uint32_t& visited, SearchRandom& random) const;
     uint8_t SideFor(const std::array<int8_t, Trump::TRUMP_NUM>& owner) const;
     // How far the Napoleon's hand in the deal (with the cards it has played) falls short of a
-    // hand that bids its number; 0 when it does not.
+    // hand that bids its number, plus a step for each card stronger than the named one that
+    // the deal does not give him; 0 when the deal is believable.
     float BidShortfall(const SearchState& state) const;
 
     SearchState m_Base;
