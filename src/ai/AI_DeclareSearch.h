@@ -16,7 +16,7 @@ public:
     // The chance to make a contract of at least n picture cards needed to bid it; lower while
     // nobody has bid, since five passes waste the deal.
     static constexpr double kMakeChance = 0.35;
-    static constexpr double kOpeningMakeChance = 0.2;
+    static constexpr double kOpeningMakeChance = 0.25;
 
 private:
     SearchBudget m_Budget;

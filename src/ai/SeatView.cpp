@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ai/AI_DeclareBasic.h"
+#include "ai/AI_SelectAdjutantBasic.h"
 #include "ai/SearchRandom.h"
 #include "match/GameInfo.h"
 #include "match/Player.h"
@@ -11,6 +13,10 @@
 namespace {
 
 constexpr int kHolders = SeatView::kSeats + 1;
+// Deals drawn at most per sample to find one where the Napoleon's hand is worth its bid.
+constexpr int kBidTries = 8;
+// The shortfall counted for each card stronger than the named one that the Napoleon lacks.
+constexpr float kMissingLikely = 2.0f;
 
 // The seats that played a card other than the Joker to a Joker request while the Joker was
 // still out: they cannot hold it.
@@ -38,6 +44,27 @@ std::array<bool, SeatView::kSeats> RefusedJokerRequest(const GameInfo& gameInfo,
         }
     }
     return refused;
+}
+
+// A Napoleon names the strongest card he lacks: the Almighty, the jacks, the Joker, then the
+// trumps from the Ace down. The cards before the named one are most likely his.
+uint64_t StrongerThanNamed(int32_t named, Trump::E_SUIT trump, const SearchRules& rules) {
+    std::vector<int32_t> order = {NapoleonRule::GetAlmighty(), NapoleonRule::GetFrontJack(),
+                                  NapoleonRule::GetBackJack()};
+    if (rules.useJoker) {
+        order.push_back(Trump::GetJokerID());
+    }
+    const size_t specials = order.size();
+    for (size_t i = 1; i < AI_SelectAdjutantBasic::CANDIDATE_NUMBERS.size(); ++i) {
+        order.push_back(Trump::GetID(trump, AI_SelectAdjutantBasic::CANDIDATE_NUMBERS[i]));
+    }
+    const auto at = std::find(order.begin(), order.end(), named);
+    const auto end = at != order.end() ? at : order.begin() + static_cast<std::ptrdiff_t>(specials);
+    uint64_t set = 0;
+    for (auto it = order.begin(); it != end; ++it) {
+        set |= Trump::IsValidID(*it) ? cardset::Bit(*it) : 0;
+    }
+    return set;
 }
 
 }  // namespace
@@ -98,6 +125,14 @@ std::optional<SeatView> SeatView::Read(const Player& player, const GameInfo& gam
         }
         if (seat != view.m_Me) {
             view.m_Need[static_cast<size_t>(seat)] = NapoleonRule::MAX_HAND - playedBy;
+            if (seat == view.m_Napoleon) {
+                for (int t = 1; t <= gameInfo.GetWhatTrick(); ++t) {
+                    const int32_t id = gameInfo.GetUsedCardInTrick(e, t);
+                    if (Trump::IsValidID(id)) {
+                        view.m_NapoleonPlayed |= cardset::Bit(id);
+                    }
+                }
+            }
             total += view.m_Need[static_cast<size_t>(seat)];
             uint64_t forbidden = 0;
             for (Trump::E_SUIT suit : gameInfo.GetVoidSuits(e)) {
@@ -140,6 +175,12 @@ std::optional<SeatView> SeatView::Read(const Player& player, const GameInfo& gam
         view.m_KnownAdjutant = view.m_Napoleon;  // discarded or never in a hand
     }
     view.m_bMeNapoleonSide = meNapoleon || view.m_KnownAdjutant == view.m_Me;
+    view.m_Trump = rules.trump;
+    view.m_BidTries = !meNapoleon && Trump::IsValidSuit(view.m_Trump) ? kBidTries : 1;
+    if (view.m_BidTries > 1 && adjutantBit != 0) {
+        view.m_NapoleonLikely =
+            StrongerThanNamed(view.m_AdjutantCard, view.m_Trump, rules) & view.m_Unseen;
+    }
     view.m_Seed = DecisionSeed(player, gameInfo, 0x5EA7C4);
     return view;
 }
@@ -183,7 +224,36 @@ uint8_t SeatView::SideFor(const std::array<int8_t, Trump::TRUMP_NUM>& owner) con
     return static_cast<uint8_t>((1U << m_Napoleon) | (1U << adjutant));
 }
 
+float SeatView::BidShortfall(const SearchState& state) const {
+    const std::vector<int32_t> hand =
+        cardset::List(state.hands[static_cast<size_t>(m_Napoleon)] | m_NapoleonPlayed);
+    // The basic bidder's own measure: hand value, partner value and a margin of 3 against the
+    // declared number.
+    const float worth = AI_DeclareBasic::EvaluateHand(m_Trump, hand) +
+                        AI_DeclareBasic::EvaluateAdjutant(m_Trump, hand) + 3.0f;
+    const uint64_t napoleonCards = state.hands[static_cast<size_t>(m_Napoleon)];
+    const int missing = cardset::Count(m_NapoleonLikely & ~napoleonCards);
+    return std::max(0.0f, static_cast<float>(state.goal) - worth) + kMissingLikely * missing;
+}
+
 SearchState SeatView::Sample(SearchRandom& random) const {
+    SearchState best = SampleUniform(random);
+    if (m_BidTries <= 1) {
+        return best;
+    }
+    float bestShort = BidShortfall(best);
+    for (int k = 1; k < m_BidTries && bestShort > 0.0f; ++k) {
+        const SearchState next = SampleUniform(random);
+        const float shortfall = BidShortfall(next);
+        if (shortfall < bestShort) {
+            best = next;
+            bestShort = shortfall;
+        }
+    }
+    return best;
+}
+
+SearchState SeatView::SampleUniform(SearchRandom& random) const {
     std::vector<int32_t> cards = cardset::List(m_Unseen);
     random.Shuffle(cards);
     std::array<int8_t, Trump::TRUMP_NUM> owner{};

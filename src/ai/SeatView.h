@@ -26,8 +26,12 @@ public:
                                         const SearchRules& rules);
 
     // A deal of the unseen cards to the other seats and the pile that agrees with everything
-    // the seat knows, with the sides as they then are.
+    // the seat knows, with the sides as they then are. When another seat is the Napoleon,
+    // deals that give him a hand worth his bid are preferred: a few deals are drawn and the
+    // first believable one is taken (else the most believable).
     SearchState Sample(SearchRandom& random) const;
+    // One deal with every holder equally likely, the bid not considered.
+    SearchState SampleUniform(SearchRandom& random) const;
 
     int Me() const { return m_Me; }
     bool MeInNapoleonSide() const { return m_bMeNapoleonSide; }
@@ -44,12 +48,20 @@ private:
     bool Assign(int32_t card, std::array<int8_t, Trump::TRUMP_NUM>& owner,
                 std::array<int, kSeats + 1>& held, uint32_t& visited, SearchRandom& random) const;
     uint8_t SideFor(const std::array<int8_t, Trump::TRUMP_NUM>& owner) const;
+    // How far the Napoleon's hand in the deal (with the cards it has played) falls short of a
+    // hand that bids its number, plus a step for each card stronger than the named one that
+    // the deal does not give him; 0 when the deal is believable.
+    float BidShortfall(const SearchState& state) const;
 
     SearchState m_Base;
     int m_Me = 0;
     int m_Napoleon = 0;
     int m_KnownAdjutant = -1;  // -1 while the adjutant card's holder is a secret
     int32_t m_AdjutantCard = Trump::INVALID_ID;
+    Trump::E_SUIT m_Trump = Trump::E_SUIT::NUM;
+    uint64_t m_NapoleonPlayed = 0;  // cards the Napoleon has played so far
+    uint64_t m_NapoleonLikely = 0;  // unseen cards stronger than the adjutant card he named
+    int m_BidTries = 1;             // deals drawn to find one believable for the bid
     bool m_bMeNapoleonSide = false;
     uint64_t m_Unseen = 0;
     uint64_t m_Seed = 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AI_DeclareBasic.h"
 #include "ai/AI_DeclareSearch.h"
 #include "ai/AI_SelectAdjutantSearch.h"
 #include "ai/AI_SelectHandSearch.h"
@@ -214,6 +215,44 @@ TEST_F(SearchTest, DeterminisedDealsRespectWhatTheSeatKnows) {
             EXPECT_EQ(capture.Errors(), std::vector<std::string>{});
         }
     }
+}
+
+// A seat that is not the Napoleon imagines the Napoleon with a hand that could have bid its
+// number: on average stronger, by the basic bidder's own measure, than a blind deal gives him.
+TEST_F(SearchTest, ImaginedNapoleonHoldsAHandWorthItsBid) {
+    platform::Random::Seed(31);
+    SearchRandom random(8);
+    int compared = 0;
+    for (int deal = 0; deal < 12; ++deal) {
+        NapoleonRule::SetTRUMP_SUIT(E_SUIT::NUM);
+        ComputerMatch match;
+        match.Deal();
+        if (!match.Declare()) {
+            continue;
+        }
+        match.NameAdjutantCard();
+        match.Exchange();
+        const GameInfo& gi = match.table.gi;
+        const E_SUIT trump = NapoleonRule::TRUMP_SUIT();
+        const int napoleon = static_cast<int>(gi.m_eNapoleonPlayer);
+        const Player& me = match.table.P(Player::GetNextPlayer(gi.m_eNapoleonPlayer));
+        const SearchRules rules = SearchRules::FromSettings(trump);
+        const std::optional<SeatView> view = SeatView::Read(me, gi, rules);
+        ASSERT_TRUE(view.has_value());
+        const auto worth = [&](const SearchState& world) {
+            return AI_DeclareBasic::EvaluateHand(
+                trump, cardset::List(world.hands[static_cast<size_t>(napoleon)]));
+        };
+        double believed = 0.0;
+        double blind = 0.0;
+        for (int k = 0; k < 200; ++k) {
+            believed += worth(view->Sample(random));
+            blind += worth(view->SampleUniform(random));
+        }
+        EXPECT_GT(believed, blind) << "deal " << deal;
+        ++compared;
+    }
+    EXPECT_GT(compared, 3);
 }
 
 // The seat plays last to the ninth trick, whose four picture cards decide the contract (the
