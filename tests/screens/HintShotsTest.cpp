@@ -14,7 +14,7 @@
 #include "phases/GameInfoHolder.h"
 #include "phases/PhaseBuilder.h"
 #include "platform/core/Random.h"
-#include "platform/sdl/SdlPlatform.h"
+#include "support/ScreenshotCamera.h"
 #include "table/MainScene.h"
 #include "table/UI_Declare.h"
 #include "table/UI_Input.h"
@@ -41,7 +41,7 @@ protected:
     void TearDown() override {
         GameController::GetHooks() = {};
         MainScene::SetPhaseBuilder({});
-        m_pSdl.reset();
+        m_Camera.Close();
         ScreenTest::TearDown();
     }
 
@@ -115,29 +115,18 @@ protected:
     void ShootHint(const std::string& file) {
         driver.PressKey(platform::Key::H);
         driver.StepFrames(2);
-        bool saved = false;
-        m_pSdl->CaptureNextFrame((m_dir / file).string(), false, false,
-                                 [&saved](bool ok) { saved = ok; });
-        driver.StepFrames(1);
-        EXPECT_TRUE(saved) << file;
+        EXPECT_TRUE(m_Camera.Shoot(driver, file)) << file;
     }
 
-    std::filesystem::path m_dir;
-    std::unique_ptr<platform::sdl::SdlPlatform> m_pSdl;
+    ScreenshotCamera m_Camera;
 };
 
 TEST_F(ScreenshotsHintTest, BidDiscardsAndCard) {
-    const char* dir = std::getenv("NAPOLEON_SCREENSHOT_DIR");
-    if (dir == nullptr) {
+    const std::optional<std::filesystem::path> folder = ScreenshotCamera::Folder();
+    if (!folder) {
         GTEST_SKIP() << "NAPOLEON_SCREENSHOT_DIR is not set";
     }
-    m_dir = dir;
-    std::filesystem::create_directories(m_dir);
-    platform::sdl::SdlOptions options;
-    options.headless = true;
-    m_pSdl = platform::sdl::SdlPlatform::Create(driver.engine(), options);
-    ASSERT_TRUE(m_pSdl);
-    m_pSdl->DrawCardPictures();
+    ASSERT_TRUE(m_Camera.Open(driver.engine(), *folder, true));
 
     platform::Random::Seed(5);
     Open("Main");

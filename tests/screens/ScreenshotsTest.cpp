@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "ScreenFixture.h"
-#include "platform/sdl/SdlPlatform.h"
 #include "platform/ui/ScrollView.h"
 #include "screens/ConfigControl.h"
 #include "screens/RuleConfigControl.h"
+#include "support/ScreenshotCamera.h"
 
 namespace {
 
@@ -23,40 +23,25 @@ protected:
             prepare();
         }
         driver.StepSeconds(seconds);
-        bool saved = false;
-        m_pSdl->CaptureNextFrame((m_dir / file).string(), false, false,
-                                 [&saved](bool ok) { saved = ok; });
-        driver.StepFrames(1);
-        EXPECT_TRUE(saved) << file;
+        EXPECT_TRUE(m_Camera.Shoot(driver, file)) << file;
     }
 
-    std::filesystem::path m_dir;
-    std::unique_ptr<platform::sdl::SdlPlatform> m_pSdl;
+    ScreenshotCamera m_Camera;
 };
 
 TEST_F(ScreenshotsTest, EveryScreen) {
-    const char* dir = std::getenv("NAPOLEON_SCREENSHOT_DIR");
-    if (dir == nullptr) {
+    const std::optional<std::filesystem::path> folder = ScreenshotCamera::Folder();
+    if (!folder) {
         GTEST_SKIP() << "NAPOLEON_SCREENSHOT_DIR is not set";
     }
-    m_dir = dir;
-    std::filesystem::create_directories(m_dir);
-    platform::sdl::SdlOptions options;
-    options.headless = true;
-    m_pSdl = platform::sdl::SdlPlatform::Create(driver.engine(), options);
-    ASSERT_TRUE(m_pSdl);
-    m_pSdl->DrawCardPictures();
+    ASSERT_TRUE(m_Camera.Open(driver.engine(), *folder, true));
     SD_User& user = User();
     user.SetUSE_YOROMEKI(true);
     user.SetUSE_REQUIRE_JOKER(true);
 
     Open("Initialize");
     driver.StepSeconds(2.5);
-    bool saved = false;
-    m_pSdl->CaptureNextFrame((m_dir / "title.png").string(), false, false,
-                             [&saved](bool ok) { saved = ok; });
-    driver.StepFrames(1);
-    EXPECT_TRUE(saved);
+    EXPECT_TRUE(m_Camera.Shoot(driver, "title.png"));
 
     // The warning after a run that was killed inside an online match.
     SaveDataManager::instance()->ONLINE()->SetONLINE(true);

@@ -14,7 +14,6 @@
 #include "phases/OL_Player.h"
 #include "platform/engine/Input.h"
 #include "platform/room/RoomPropertiesExtensions.h"
-#include "platform/sdl/SdlPlatform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -24,6 +23,7 @@
 #include "screens/Screens.h"
 #include "screens/UI_ChatWindow.h"
 #include "screens/UI_NetworkStatus.h"
+#include "support/ScreenshotCamera.h"
 
 namespace {
 
@@ -450,27 +450,17 @@ class ScreenshotsOnlineTest : public OnlineScreensTest {
 protected:
     void Shoot(const std::string& file) {
         driver().StepSeconds(0.3);
-        bool saved = false;
-        m_pSdl->CaptureNextFrame((m_dir / file).string(), false, false,
-                                 [&saved](bool ok) { saved = ok; });
-        driver().StepFrames(1);
-        EXPECT_TRUE(saved) << file;
+        EXPECT_TRUE(m_Camera.Shoot(driver(), file)) << file;
     }
-    std::filesystem::path m_dir;
-    std::unique_ptr<platform::sdl::SdlPlatform> m_pSdl;
+    ScreenshotCamera m_Camera;
 };
 
 TEST_F(ScreenshotsOnlineTest, EveryOnlineScreen) {
-    const char* dir = std::getenv("NAPOLEON_SCREENSHOT_DIR");
-    if (dir == nullptr) {
+    const std::optional<std::filesystem::path> folder = ScreenshotCamera::Folder();
+    if (!folder) {
         GTEST_SKIP() << "NAPOLEON_SCREENSHOT_DIR is not set";
     }
-    m_dir = dir;
-    std::filesystem::create_directories(m_dir);
-    platform::sdl::SdlOptions options;
-    options.headless = true;
-    m_pSdl = platform::sdl::SdlPlatform::Create(driver().engine(), options);
-    ASSERT_TRUE(m_pSdl);
+    ASSERT_TRUE(m_Camera.Open(driver().engine(), *folder, false));
 
     CustomTypes::Register();
     roomtest::Bot& host = BotInRoom("はなこ", "ナポレオン部屋", true);
