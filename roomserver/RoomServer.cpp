@@ -44,7 +44,25 @@ struct RoomServer::Impl {
         return outboxes;
     }
 
-    Outbox& NextOutbox() { return *m_Outboxes[m_nNextIo++ % m_Outboxes.size()]; }
+    std::size_t NextIo() { return m_nNextIo++ % m_Outboxes.size(); }
+
+    // All threads on io_uring or none: a kernel that refuses one ring refuses them all.
+    void SetUpRings() {
+        if (!m_Config.m_bIoUring) {
+            return;
+        }
+        for (const auto& io : m_Ios) {
+            std::string error;
+            auto ring = Uring::Make(*io, error);
+            if (!ring) {
+                m_Log.Info(error + "; the network threads use epoll");
+                m_Rings.clear();
+                return;
+            }
+            m_Rings.push_back(std::move(ring));
+        }
+    }
+    Uring* RingOf(std::size_t io) const { return m_Rings.empty() ? nullptr : m_Rings[io].get(); }
 
     bool Listen(std::string& error) {
         beast::error_code ec;
@@ -102,9 +120,10 @@ struct RoomServer::Impl {
     void AcceptNext() {
         // Each io_context runs on exactly one thread, so a session needs no strand of its own:
         // a frame relayed to it costs one post instead of a post plus the strand's hand-over.
-        Outbox& outbox = NextOutbox();
+        const std::size_t io = NextIo();
+        Outbox& outbox = *m_Outboxes[io];
         m_Acceptor.async_accept(
-            outbox.Io(), [this, &outbox](beast::error_code ec, tcp::socket socket) {
+            outbox.Io(), [this, io, &outbox](beast::error_code ec, tcp::socket socket) {
                 if (ec == net::error::operation_aborted || !m_Acceptor.is_open()) {
                     return;
                 }
@@ -120,14 +139,14 @@ struct RoomServer::Impl {
                     });
                     return;
                 }
-                Admit(std::move(socket), outbox);
+                Admit(std::move(socket), outbox, RingOf(io));
                 AcceptNext();
             });
     }
 
     // Handshakes under way count with the connections: beyond the cap (and the few that may
     // still be told SERVER_FULL), or beyond an address's share, the socket is closed at once.
-    void Admit(tcp::socket socket, Outbox& outbox) {
+    void Admit(tcp::socket socket, Outbox& outbox, Uring* ring) {
         beast::error_code ec;
         const auto endpoint = socket.remote_endpoint(ec);
         const std::string address = ec ? "?" : endpoint.address().to_string();
@@ -141,12 +160,22 @@ struct RoomServer::Impl {
             return;
         }
         socket.set_option(tcp::no_delay(true), ec);
+        if (ring) {
+            Start<UringStream>(std::move(socket), outbox, address, ring);
+        } else {
+            Start<beast::tcp_stream>(std::move(socket), outbox, address, nullptr);
+        }
+    }
+
+    template <class Lowest>
+    void Start(tcp::socket socket, Outbox& outbox, const std::string& address, Uring* ring) {
         if (m_Tls) {
-            std::make_shared<Session<true>>(std::move(socket), m_Shared, m_Tls.get(), address,
-                                            outbox)
+            std::make_shared<Session<true, Lowest>>(std::move(socket), m_Shared, m_Tls.get(),
+                                                    address, outbox, ring)
                 ->Run();
         } else {
-            std::make_shared<Session<false>>(std::move(socket), m_Shared, nullptr, address, outbox)
+            std::make_shared<Session<false, Lowest>>(std::move(socket), m_Shared, nullptr, address,
+                                                     outbox, ring)
                 ->Run();
         }
     }
@@ -193,6 +222,8 @@ struct RoomServer::Impl {
     std::vector<std::unique_ptr<net::io_context>> m_Ios;
     // After the io_contexts: the sessions still in an outbox close their sockets as it goes.
     std::vector<std::unique_ptr<Outbox>> m_Outboxes;
+    // One per io_context when the io_uring layer is on; gone before the io_contexts are.
+    std::vector<std::unique_ptr<Uring>> m_Rings;
     std::size_t m_nNextIo = 0;  // used on the acceptor's strand only
     tcp::acceptor m_Acceptor;
     net::steady_timer m_Tick;
@@ -230,17 +261,25 @@ bool RoomServer::Start(std::string& error) {
             return false;
         }
     }
+    impl.SetUpRings();
     impl.m_bRunning = true;
     net::dispatch(impl.m_Acceptor.get_executor(), [&impl] {
         impl.AcceptNext();
         impl.TickNext();
     });
-    for (auto& io : impl.m_Ios) {
-        impl.m_Works.push_back(net::make_work_guard(*io));
-        impl.m_Threads.emplace_back([ctx = io.get()] { ctx->run(); });
+    for (std::size_t i = 0; i < impl.m_Ios.size(); ++i) {
+        net::io_context* ctx = impl.m_Ios[i].get();
+        impl.m_Works.push_back(net::make_work_guard(*ctx));
+        impl.m_Threads.emplace_back([ctx, ring = impl.RingOf(i)] {
+            ctx->run();
+            if (ring) {
+                ring->Drain();
+            }
+        });
     }
     impl.m_Log.Info(std::string("room server listening on ") + impl.m_Config.m_strAddress + ":" +
-                    std::to_string(impl.m_nPort) + (impl.m_Tls ? " (TLS)" : ""));
+                    std::to_string(impl.m_nPort) + (impl.m_Tls ? " (TLS)" : "") +
+                    (impl.m_Rings.empty() ? "" : " (io_uring)"));
     if (impl.m_Metrics) {
         impl.m_Log.Info("metrics on 127.0.0.1:" + std::to_string(impl.m_Metrics->Port()));
     }
@@ -303,6 +342,15 @@ ServerStats RoomServer::Impl::Stats() const {
 
 void RoomServer::LogInfo(std::string_view line) {
     m_pImpl->m_Log.Info(line);
+}
+
+bool RoomServer::UsesIoUring() const {
+    return !m_pImpl->m_Rings.empty();
+}
+
+bool RoomServer::IoUringAvailable(std::string& why) {
+    net::io_context io(1);
+    return Uring::Make(io, why) != nullptr;
 }
 
 uint16_t RoomServer::MetricsPort() const {

@@ -29,6 +29,10 @@ public:
     uint16_t MetricsPort() const;
     // A line for the server's log, which never blocks.
     void LogInfo(std::string_view line);
+    // Whether the network threads run on io_uring (the setting on and the kernel willing).
+    bool UsesIoUring() const;
+    // Whether this kernel lets the server set up its rings; why not when it does not.
+    static bool IoUringAvailable(std::string& why);
 
 private:
     struct Impl;

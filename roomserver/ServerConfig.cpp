@@ -62,6 +62,19 @@ Option Text(const char* help, std::string ServerConfig::*field) {
             }};
 }
 
+Option Switch(const char* help, bool ServerConfig::*field) {
+    return {help, [=](ServerConfig& c, const std::string& v) {
+                if (v == "on" || v == "true" || v == "yes" || v == "1") {
+                    c.*field = true;
+                } else if (v == "off" || v == "false" || v == "no" || v == "0") {
+                    c.*field = false;
+                } else {
+                    return false;
+                }
+                return true;
+            }};
+}
+
 // A TLS file: a path, or "credential:NAME" for the file NAME that systemd's LoadCredential=
 // put under $CREDENTIALS_DIRECTORY (a service whose dynamic user cannot read /etc/.../key.pem).
 // NAME is one plain file name; anything that could climb out of the directory is refused.
@@ -121,6 +134,10 @@ const std::map<std::string, Option>& Options() {
         {"app-id", Text("application id clients must present (default napoleon)", &C::m_strAppId)},
         {"app-version",
          Text("application version clients must present (default 1.0)", &C::m_strAppVersion)},
+        {"io-uring",
+         Switch("on: the network threads' sockets on io_uring instead of epoll; where the "
+                "kernel refuses io_uring the server logs it and uses epoll (default off)",
+                &C::m_bIoUring)},
         {"threads", Number<std::size_t>("network threads (default 4)", &C::m_nThreads, 1, 256)},
         {"client-timeout-ms", Number<uint32_t>("drop a client silent this long (default 10000)",
                                                &C::m_nClientTimeoutMs, 100, 3'600'000)},

@@ -55,6 +55,10 @@ struct ServerConfig {
     // The last actor number and object id a room hands out; lowered by tests to reach the end.
     int32_t m_nLastId = 0x7fffffff;
 
+    // The network threads' sockets on io_uring instead of epoll; where the kernel refuses
+    // io_uring the server says so once and uses epoll.
+    bool m_bIoUring = false;
+
     // TLS is on when both paths are given.
     std::string m_strTlsCertificate;
     std::string m_strTlsKey;

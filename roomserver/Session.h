@@ -18,6 +18,7 @@
 #include "GatherStream.h"
 #include "Outbox.h"
 #include "RoomServerCore.h"
+#include "UringStream.h"
 #include "platform/wire/Codec.h"
 
 // One client's WebSocket session: handshakes, reads into the core, and the outgoing backlog
@@ -53,19 +54,30 @@ struct Shared {
     std::atomic<uint64_t> m_nRefusedAtAccept{0};
 };
 
-using GatherTcp = GatherStream<beast::tcp_stream>;
-template <bool kTls>
-using StreamOf = std::conditional_t<kTls, beast::ssl_stream<GatherTcp>, GatherTcp>;
+// The lowest layer: beast::tcp_stream on the io_context's reactor, or UringStream on the
+// thread's io_uring.
+template <bool kTls, class Lowest>
+using StreamOf =
+    std::conditional_t<kTls, beast::ssl_stream<GatherStream<Lowest>>, GatherStream<Lowest>>;
 
-template <bool kTls>
+inline void CloseLowest(beast::tcp_stream& stream) {
+    beast::error_code ignored;
+    stream.socket().close(ignored);
+}
+inline void CloseLowest(UringStream& stream) {
+    stream.Close();
+}
+
+template <bool kTls, class Lowest>
 class Session : public IPeer,
                 public Outbox::ITarget,
-                public std::enable_shared_from_this<Session<kTls>> {
+                public std::enable_shared_from_this<Session<kTls, Lowest>> {
 public:
-    // The address was admitted by the caps already; the socket runs on the outbox's thread.
+    // The address was admitted by the caps already; the socket runs on the outbox's thread,
+    // whose ring the io_uring layer takes.
     Session(tcp::socket&& socket, Shared& shared, ssl::context* tls, std::string address,
-            Outbox& outbox)
-        : m_Ws(MakeStream(std::move(socket), tls)),
+            Outbox& outbox, Uring* ring)
+        : m_Ws(MakeStream(std::move(socket), tls, ring)),
           m_Shared(shared),
           m_Outbox(outbox),
           m_CloseTimer(m_Ws.get_executor()),
@@ -117,7 +129,7 @@ public:
     }
 
 private:
-    GatherTcp& Gather() {
+    GatherStream<Lowest>& Gather() {
         if constexpr (kTls) {
             return m_Ws.next_layer().next_layer();
         } else {
@@ -125,12 +137,21 @@ private:
         }
     }
 
-    static StreamOf<kTls> MakeStream(tcp::socket&& socket, ssl::context* tls) {
+    static StreamOf<kTls, Lowest> MakeStream(tcp::socket&& socket, ssl::context* tls, Uring* ring) {
+        if constexpr (std::is_same_v<Lowest, UringStream>) {
+            return MakeStream(UringSocket{std::move(socket), *ring}, tls);
+        } else {
+            (void)ring;
+            return MakeStream(std::move(socket), tls);
+        }
+    }
+    template <class Arg>
+    static StreamOf<kTls, Lowest> MakeStream(Arg&& arg, ssl::context* tls) {
         if constexpr (kTls) {
-            return StreamOf<kTls>(std::move(socket), *tls);
+            return StreamOf<kTls, Lowest>(std::forward<Arg>(arg), *tls);
         } else {
             (void)tls;
-            return StreamOf<kTls>(std::move(socket));
+            return StreamOf<kTls, Lowest>(std::forward<Arg>(arg));
         }
     }
 
@@ -460,8 +481,7 @@ private:
         }
         m_bSocketClosed = true;
         m_CloseTimer.cancel();
-        beast::error_code ignored;
-        beast::get_lowest_layer(m_Ws).socket().close(ignored);
+        CloseLowest(beast::get_lowest_layer(m_Ws));
     }
 
     struct Queued {
@@ -469,7 +489,7 @@ private:
         Clock::time_point m_At;
     };
 
-    ws::stream<StreamOf<kTls>> m_Ws;
+    ws::stream<StreamOf<kTls, Lowest>> m_Ws;
     Shared& m_Shared;
     Outbox& m_Outbox;
     net::steady_timer m_CloseTimer;

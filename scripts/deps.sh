@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
     libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core
-    libsqlite3-dev libboost-dev libssl-dev libicu-dev
+    libsqlite3-dev libboost-dev libssl-dev libicu-dev liburing-dev
     dpkg-dev lintian desktop-file-utils appstream systemd
 )
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -112,6 +115,27 @@ struct Recorder : RoomCallbacks {
     }
 };
 
+// The io_uring variants of the server tests (CTest sets NAPOLEON_TEST_IO_URING=1 for them):
+// every server a test starts takes the setting. Where the kernel refuses io_uring the whole
+// variant is skipped, since its servers would only test the epoll path again.
+inline bool TestsIoUring() {
+    const char* value = std::getenv("NAPOLEON_TEST_IO_URING");
+    return value != nullptr && std::string(value) == "1";
+}
+
+class IoUringVariant : public testing::Environment {
+public:
+    void SetUp() override {
+        std::string why;
+        if (TestsIoUring() && !roomserver::RoomServer::IoUringAvailable(why)) {
+            GTEST_SKIP() << "io_uring variant skipped: " << why;
+        }
+    }
+};
+
+inline testing::Environment* const kIoUringVariant =
+    testing::AddGlobalTestEnvironment(new IoUringVariant);
+
 inline roomserver::ServerConfig TestServerConfig() {
     roomserver::ServerConfig c;
     c.m_nPort = 0;
@@ -125,6 +149,7 @@ inline roomserver::ServerConfig TestServerConfig() {
     // Every test client comes from the loopback address; the per-address test sets its own.
     c.m_nMaxConnectionsPerAddress = 0;
     c.m_nMaxHandshakesPerAddress = 0;
+    c.m_bIoUring = TestsIoUring();
     return c;
 }
 

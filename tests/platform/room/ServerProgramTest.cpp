@@ -292,6 +292,8 @@ TEST(ServerConfigTest, FileThenFlagsWithValidation) {
                                                 {"--no-such-setting", "1"},
                                                 {"--max-rooms", "-1"},
                                                 {"--rate", "abc"},
+                                                {"--io-uring", "maybe"},
+                                                {"--io-uring", ""},
                                                 {"--port"},
                                                 {"stray"},
                                                 {"--config", "/nonexistent/file"}}) {
@@ -317,6 +319,22 @@ TEST(ServerConfigTest, FileThenFlagsWithValidation) {
     EXPECT_FALSE(
         roomserver::ServerConfigParser::Parse({"--metrics-port", "9101", "--metrics-port", "off"})
             .m_Config.m_MetricsPort.has_value());
+
+    // The io_uring layer: off unless asked for, in any of the usual spellings.
+    EXPECT_FALSE(defaults.m_bIoUring);
+    for (const auto& [value, on] : std::vector<std::pair<std::string, bool>>{{"on", true},
+                                                                             {"yes", true},
+                                                                             {"true", true},
+                                                                             {"1", true},
+                                                                             {"off", false},
+                                                                             {"no", false},
+                                                                             {"false", false},
+                                                                             {"0", false}}) {
+        const auto parsed =
+            roomserver::ServerConfigParser::Parse({"--io-uring", "on", "--io-uring", value});
+        ASSERT_TRUE(parsed.m_strError.empty()) << value;
+        EXPECT_EQ(parsed.m_Config.m_bIoUring, on) << value;
+    }
 }
 
 // TLS files handed over by systemd's LoadCredential= are named relative to the directory it
