@@ -1,8 +1,6 @@
 #include "Uring.h"
 
 #include <liburing.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <boost/asio/post.hpp>
 #include <cerrno>
@@ -35,26 +33,19 @@ std::unique_ptr<Uring> Uring::Make(boost::asio::io_context& io, std::string& err
         error = std::string("io_uring refused: ") + std::strerror(-result);
         return nullptr;
     }
-    const int eventFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (eventFd < 0 || io_uring_register_eventfd(ring.get(), eventFd) < 0) {
-        error = std::string("io_uring eventfd refused: ") + std::strerror(errno);
-        if (eventFd >= 0) {
-            close(eventFd);
-        }
-        io_uring_queue_exit(ring.get());
-        return nullptr;
-    }
-    return std::unique_ptr<Uring>(new Uring(io, std::move(ring), eventFd));
+    return std::unique_ptr<Uring>(new Uring(io, std::move(ring)));
 }
 
-Uring::Uring(boost::asio::io_context& io, std::unique_ptr<io_uring> ring, int eventFd)
-    : m_Io(io), m_pRing(std::move(ring)), m_Event(io, eventFd) {
+Uring::Uring(boost::asio::io_context& io, std::unique_ptr<io_uring> ring)
+    : m_Io(io), m_pRing(std::move(ring)), m_Ready(io, m_pRing->ring_fd) {
     Wait();
 }
 
+// The ring's descriptor is the ring's to close.
 Uring::~Uring() {
     boost::system::error_code ignored;
-    m_Event.close(ignored);
+    m_Ready.cancel(ignored);
+    m_Ready.release();
     io_uring_queue_exit(m_pRing.get());
 }
 
@@ -107,13 +98,10 @@ void Uring::Prepared(io_uring_sqe* sqe, Request* request) {
 }
 
 // Whatever completes during the submission itself (a read whose data had arrived, a write
-// the socket takes at once) is dispatched right away; the eventfd stays quiet meanwhile, so
-// the io_context is not woken once more for it.
+// the socket takes at once) is dispatched right away.
 void Uring::Submit() {
     m_bSubmitPosted = false;
-    io_uring_cq_eventfd_toggle(m_pRing.get(), false);
     const int result = io_uring_submit(m_pRing.get());
-    io_uring_cq_eventfd_toggle(m_pRing.get(), true);
     Reap(true);
     if (result < 0 && io_uring_sq_ready(m_pRing.get()) > 0 && !m_bSubmitPosted) {
         // The kernel is busy with completions not yet reaped: those are reaped now, the
@@ -123,16 +111,18 @@ void Uring::Submit() {
     }
 }
 
-// Armed again before reaping: the eventfd wakes the io_context on each completion posted, and
-// one posted between this wake-up and the new wait is reaped now.
+// The ring's descriptor is readable while completions wait in the ring. Each wait asks the
+// reactor afresh (Asio re-arms a wait with epoll_ctl), so it is armed after reaping: a
+// completion posted in between makes the new wait ready at once, and none is missed. (An
+// eventfd would need reading on every wake-up, twice with Asio's speculative read.)
 void Uring::Wait() {
-    m_Event.async_wait(boost::asio::posix::descriptor_base::wait_read,
+    m_Ready.async_wait(boost::asio::posix::descriptor_base::wait_read,
                        [this](boost::system::error_code ec) {
                            if (ec) {
                                return;
                            }
-                           Wait();
                            Reap(true);
+                           Wait();
                        });
 }
 

@@ -16,8 +16,8 @@ namespace roomserver {
 
 // One io_uring per network thread, used on that thread only. Requests are prepared as they
 // come and submitted together once per turn of the thread's io_context (one io_uring_enter for
-// all of them); the ring's eventfd, waited on by the io_context, says when completions are
-// there to dispatch.
+// all of them); the ring's own descriptor, waited on by the io_context's reactor, says when
+// completions are there to dispatch.
 class Uring {
 public:
     // A request under way: the ring tells it its result, or, at teardown, that none will come.
@@ -50,7 +50,7 @@ public:
     void Drain();
 
 private:
-    Uring(boost::asio::io_context& io, std::unique_ptr<io_uring> ring, int eventFd);
+    Uring(boost::asio::io_context& io, std::unique_ptr<io_uring> ring);
     io_uring_sqe* NextEntry();
     void Prepared(io_uring_sqe* sqe, Request* request);
     void Submit();
@@ -59,7 +59,7 @@ private:
 
     boost::asio::io_context& m_Io;
     std::unique_ptr<io_uring> m_pRing;
-    boost::asio::posix::stream_descriptor m_Event;
+    boost::asio::posix::stream_descriptor m_Ready;
     std::size_t m_nPending = 0;
     bool m_bSubmitPosted = false;
     bool m_bDraining = false;

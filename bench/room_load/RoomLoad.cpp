@@ -5,10 +5,12 @@
 //   napoleon-room-load [--rooms R] [--seconds S] [--rate PER_ROOM] [--threads T]
 //                      [--net-threads N]
 //                      [--server-threads N]
-//                      [--server-exe PATH | --in-process]
+//                      [--server-exe PATH | --in-process] [--server-io-uring]
 //                      [--server-cpus LIST] [--client-cpus LIST]
 //                      [--hostile N] [--lobby-loops N] [--report-seconds S]
 //                      [--find-max [--step N] [--find-limit N]]
+//
+// --server-io-uring turns the server's io-uring setting on (its sockets on io_uring).
 //
 // LIST is a CPU list such as "0-4" or "0,2,4-6". Pinning the server and the bots to separate
 // CPUs keeps them from stealing each other's time slices, as if the bots ran on another host.
@@ -73,6 +75,7 @@ struct Options {
     int m_nServerThreads = 7;
     std::string m_strServerExe;
     bool m_bInProcess = false;
+    bool m_bIoUring = false;
     std::string m_strServerCpus;
     std::string m_strClientCpus;
     int m_nHostile = 0;           // hostile clients of each kind
@@ -467,7 +470,8 @@ struct ChildServer {
                                          "--max-rooms", "10000", "--max-queued-frames", "65536",
                                          // Every bot comes from the loopback address.
                                          "--max-connections-per-address", "0",
-                                         "--max-handshakes-per-address", "0"};
+                                         "--max-handshakes-per-address", "0", "--io-uring",
+                                         opt.m_bIoUring ? "on" : "off"};
         std::vector<char*> argv;
         for (auto& a : args) {
             argv.push_back(a.data());
@@ -525,7 +529,7 @@ struct ChildServer {
 constexpr const char* kUsage =
     "usage: napoleon-room-load [--rooms R] [--seconds S] [--rate PER_ROOM] [--threads T]\n"
     "                          [--net-threads N] [--server-threads N]\n"
-    "                          [--server-exe PATH | --in-process]\n"
+    "                          [--server-exe PATH | --in-process] [--server-io-uring]\n"
     "                          [--server-cpus LIST] [--client-cpus LIST]\n"
     "                          [--hostile N] [--lobby-loops N] [--report-seconds S]\n"
     "                          [--find-max [--step N] [--find-limit N]]\n";
@@ -572,6 +576,10 @@ std::optional<Options> Parse(int argc, char** argv) {
         }
         if (key == "--find-max") {
             o.m_bFindMax = true;
+            continue;
+        }
+        if (key == "--server-io-uring") {
+            o.m_bIoUring = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -676,6 +684,7 @@ int main(int argc, char** argv) {
         config.m_nMaxRooms = 10000;
         config.m_nMaxConnectionsPerAddress = 0;
         config.m_nMaxHandshakesPerAddress = 0;
+        config.m_bIoUring = opt.m_bIoUring;
         inProcess = std::make_unique<roomserver::RoomServer>(config);
         std::string error;
         if (!inProcess->Start(error)) {
@@ -693,7 +702,7 @@ int main(int argc, char** argv) {
     std::cout << "rooms " << opt.m_nRooms << " (" << opt.m_nRooms * 5 << " connections), "
               << opt.m_fRatePerRoom << " updates+calls/s per room, " << opt.m_fSeconds
               << " s measured, server " << (opt.m_bInProcess ? "in-process" : "child process")
-              << " with " << serverThreads << " threads"
+              << " with " << serverThreads << " threads" << (opt.m_bIoUring ? " (io-uring on)" : "")
               << (opt.m_strServerCpus.empty() ? "" : " on CPUs " + opt.m_strServerCpus)
               << (opt.m_strClientCpus.empty() ? "" : ", bots on CPUs " + opt.m_strClientCpus)
               << "\n";
