@@ -38,6 +38,9 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
+        if (TestsIoUring()) {
+            args.insert(args.end(), {"--io-uring", "on"});
+        }
         args.insert(args.begin(), NAPOLEON_ROOMSERVER_EXE);
         std::vector<char*> argv;
         for (auto& a : args) {
