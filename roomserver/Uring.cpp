@@ -26,9 +26,18 @@ uint64_t Tag(Uring::Request& request) {
 std::unique_ptr<Uring> Uring::Make(boost::asio::io_context& io, std::string& error) {
     auto ring = std::make_unique<io_uring>();
     io_uring_params params{};
-    params.flags = IORING_SETUP_CQSIZE | IORING_SETUP_SUBMIT_ALL;
+    // Cooperative task running: a completion does not interrupt the thread while it runs (it
+    // enters the kernel often enough); one that sleeps is woken as usual.
+    params.flags = IORING_SETUP_CQSIZE | IORING_SETUP_SUBMIT_ALL | IORING_SETUP_COOP_TASKRUN;
     params.cq_entries = kCompletionEntries;
-    const int result = io_uring_queue_init_params(kSubmissionEntries, ring.get(), &params);
+    int result = io_uring_queue_init_params(kSubmissionEntries, ring.get(), &params);
+    if (result == -EINVAL) {
+        // A kernel older than 5.19 knows neither flag; the ring works without them.
+        params = io_uring_params{};
+        params.flags = IORING_SETUP_CQSIZE;
+        params.cq_entries = kCompletionEntries;
+        result = io_uring_queue_init_params(kSubmissionEntries, ring.get(), &params);
+    }
     if (result < 0) {
         error = std::string("io_uring refused: ") + std::strerror(-result);
         return nullptr;
