@@ -46,14 +46,18 @@ struct RoomServer::Impl {
 
     std::size_t NextIo() { return m_nNextIo++ % m_Outboxes.size(); }
 
-    // All threads on io_uring or none: a kernel that refuses one ring refuses them all.
+    // All threads on io_uring or none: a kernel that refuses one ring refuses them all. Each
+    // ring is made on a thread of its own that ends at once: the thread that makes a ring has
+    // its blocking system calls interrupted (EINTR) now and then while the ring works, which
+    // the caller of Start, perhaps a program that embeds the server, must not see.
     void SetUpRings() {
         if (!m_Config.m_bIoUring) {
             return;
         }
         for (const auto& io : m_Ios) {
             std::string error;
-            auto ring = Uring::Make(*io, error);
+            std::unique_ptr<Uring> ring;
+            std::thread([&] { ring = Uring::Make(*io, error); }).join();
             if (!ring) {
                 m_Log.Info(error + "; the network threads use epoll");
                 m_Rings.clear();
@@ -349,8 +353,12 @@ bool RoomServer::UsesIoUring() const {
 }
 
 bool RoomServer::IoUringAvailable(std::string& why) {
-    net::io_context io(1);
-    return Uring::Make(io, why) != nullptr;
+    bool available = false;
+    std::thread([&] {
+        net::io_context io(1);
+        available = Uring::Make(io, why) != nullptr;
+    }).join();
+    return available;
 }
 
 uint16_t RoomServer::MetricsPort() const {

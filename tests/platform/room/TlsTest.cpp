@@ -4,9 +4,13 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <boost/asio.hpp>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include "RoomTestSupport.h"
 #include "platform/core/Log.h"
@@ -114,6 +118,38 @@ TEST_F(RoomTlsTest, UntrustedCertificateOrPlainTextFailsToConnect) {
     EXPECT_EQ(untrusted.m_Rec.m_Disconnects.back(), E_DISCONNECT_CAUSE::CONNECT_FAILED);
     EXPECT_EQ(plain.m_Rec.m_Disconnects.back(), E_DISCONNECT_CAUSE::CONNECT_FAILED);
     EXPECT_FALSE(untrusted.m_Rec.Has("connected"));
+}
+
+// A socket that never starts its handshake is closed at the handshake deadline, whether the
+// deadline is the TLS handshake's (the lowest layer's own) or the WebSocket handshake's
+// (which closes the lowest layer from above), and its handshake no longer counts.
+TEST(RoomHandshakeDeadlineTest, ASilentSocketIsClosedAtTheDeadlineWithAndWithoutTls) {
+    platform::LogCapture quiet;
+    const auto pem = MakeSelfSigned(::testing::TempDir());
+    ASSERT_TRUE(pem);
+    for (const bool tls : {false, true}) {
+        auto config = TestServerConfig();
+        config.m_nHandshakeTimeoutMs = 300;
+        if (tls) {
+            config.m_strTlsCertificate = pem->m_strCertificate;
+            config.m_strTlsKey = pem->m_strKey;
+        }
+        TestServer server(config);
+        ASSERT_TRUE(server.Started()) << server.Error();
+        boost::asio::io_context io;
+        boost::asio::ip::tcp::socket silent(io);
+        silent.connect({boost::asio::ip::make_address("127.0.0.1"), server.Port()});
+        const timeval limit{10, 0};
+        setsockopt(silent.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
+        const auto start = std::chrono::steady_clock::now();
+        char byte = 0;
+        EXPECT_EQ(recv(silent.native_handle(), &byte, 1, 0), 0)
+            << (tls ? "TLS" : "plain") << " " << std::strerror(errno);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
+            << (tls ? "TLS" : "plain");
+        EXPECT_TRUE(PumpUntil({}, [&] { return server.Server().Stats().m_nHandshakes == 0; }))
+            << (tls ? "TLS" : "plain");
+    }
 }
 
 TEST(RoomTlsConfigTest, MissingCertificateFilesStopTheServerFromStarting) {
