@@ -253,19 +253,23 @@ TEST(StateMutexTest, ReadersNeverSeeAHalfMadeChange) {
             }
         });
     }
+    // The readers must be at it while the writer writes, and get in between its writes.
+    while (reads < 4) {
+        std::this_thread::yield();
+    }
     for (long i = 1; i <= 2000; ++i) {
         mutex.lock();
         first = i;
         std::this_thread::yield();
         second = i;
         mutex.unlock();
+        std::this_thread::yield();
     }
     stop = true;
     for (std::thread& t : readers) {
         t.join();
     }
     EXPECT_EQ(torn, 0);
-    EXPECT_GT(reads, 0);
     EXPECT_EQ(second, 2000);
 }
 
