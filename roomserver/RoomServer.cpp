@@ -104,7 +104,7 @@ struct RoomServer::Impl {
         // a frame relayed to it costs one post instead of a post plus the strand's hand-over.
         Outbox& outbox = NextOutbox();
         m_Acceptor.async_accept(
-            outbox.Io(), [this, &outbox](beast::error_code ec, IoSocket socket) {
+            outbox.Io(), [this, &outbox](beast::error_code ec, tcp::socket socket) {
                 if (ec == net::error::operation_aborted || !m_Acceptor.is_open()) {
                     return;
                 }
@@ -127,7 +127,7 @@ struct RoomServer::Impl {
 
     // Handshakes under way count with the connections: beyond the cap (and the few that may
     // still be told SERVER_FULL), or beyond an address's share, the socket is closed at once.
-    void Admit(IoSocket socket, Outbox& outbox) {
+    void Admit(tcp::socket socket, Outbox& outbox) {
         beast::error_code ec;
         const auto endpoint = socket.remote_endpoint(ec);
         const std::string address = ec ? "?" : endpoint.address().to_string();

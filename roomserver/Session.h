@@ -53,14 +53,7 @@ struct Shared {
     std::atomic<uint64_t> m_nRefusedAtAccept{0};
 };
 
-// The io_context's own executor, not the type-erased default: every operation copies its
-// executor a few times on the way down and back, and each copy of the erased one costs an
-// indirect call and a branch. Each io_context runs on one thread, so nothing needs a strand.
-using IoExecutor = net::io_context::executor_type;
-using IoSocket = net::basic_stream_socket<tcp, IoExecutor>;
-using IoTimer = net::basic_waitable_timer<std::chrono::steady_clock,
-                                          net::wait_traits<std::chrono::steady_clock>, IoExecutor>;
-using GatherTcp = GatherStream<beast::basic_stream<tcp, IoExecutor, beast::unlimited_rate_policy>>;
+using GatherTcp = GatherStream<beast::tcp_stream>;
 template <bool kTls>
 using StreamOf = std::conditional_t<kTls, beast::ssl_stream<GatherTcp>, GatherTcp>;
 
@@ -70,7 +63,7 @@ class Session : public IPeer,
                 public std::enable_shared_from_this<Session<kTls>> {
 public:
     // The address was admitted by the caps already; the socket runs on the outbox's thread.
-    Session(IoSocket&& socket, Shared& shared, ssl::context* tls, std::string address,
+    Session(tcp::socket&& socket, Shared& shared, ssl::context* tls, std::string address,
             Outbox& outbox)
         : m_Ws(MakeStream(std::move(socket), tls)),
           m_Shared(shared),
@@ -132,7 +125,7 @@ private:
         }
     }
 
-    static StreamOf<kTls> MakeStream(IoSocket&& socket, ssl::context* tls) {
+    static StreamOf<kTls> MakeStream(tcp::socket&& socket, ssl::context* tls) {
         if constexpr (kTls) {
             return StreamOf<kTls>(std::move(socket), *tls);
         } else {
@@ -479,8 +472,8 @@ private:
     ws::stream<StreamOf<kTls>> m_Ws;
     Shared& m_Shared;
     Outbox& m_Outbox;
-    IoTimer m_CloseTimer;
-    IoTimer m_WriteTimer;
+    net::steady_timer m_CloseTimer;
+    net::steady_timer m_WriteTimer;
     beast::flat_buffer m_Buffer;
     std::deque<Queued> m_Queue;
     std::size_t m_nQueuedBytes = 0;
