@@ -181,7 +181,7 @@ void RoomServerCore::HandleRemoteCall(uint64_t id, Connection& c, const Frame& f
     Frame out{E_OP::REMOTE_CALL_RECEIVED, {Int(objectId), Int(c.m_nActor), Str(method)}};
     out.m_Args.insert(out.m_Args.end(), frame.m_Args.begin() + 2, frame.m_Args.end());
     const Member& master = room->m_Members.at(room->m_nMaster);
-    SendTo(master.m_nConnection, out);
+    SendToMember(master, out);
 }
 
 bool RoomServerCore::MergeChanges(const Hashtable& current, const Hashtable& changes,

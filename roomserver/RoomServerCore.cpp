@@ -330,7 +330,7 @@ void RoomServerCore::Handle(uint64_t id, Connection& c, const Frame& frame) {
             Kick(id, E_DISCONNECT_CAUSE::DISCONNECT_BY_CLIENT, "client said bye");
             return;
         case E_OP::JOIN_LOBBY:
-            if (!c.m_strRoom.empty()) {
+            if (c.m_pRoom != nullptr) {
                 Refuse(id, frame, "in a room");
             } else if (!c.m_bInLobby) {
                 EnterLobby(id, c);
@@ -348,7 +348,7 @@ void RoomServerCore::Handle(uint64_t id, Connection& c, const Frame& frame) {
             HandleJoin(id, c, frame);
             return;
         case E_OP::LEAVE_ROOM:
-            if (c.m_strRoom.empty()) {
+            if (c.m_pRoom == nullptr) {
                 Refuse(id, frame, "in no room");
                 return;
             }
@@ -434,7 +434,7 @@ void RoomServerCore::HandleCreate(uint64_t id, Connection& c, const Frame& frame
     auto fail = [&](E_ROOM_ERROR error, const std::string& text) {
         FailRoom(id, E_OP::CREATE_ROOM_FAILED, error, text);
     };
-    if (!c.m_strRoom.empty()) {
+    if (c.m_pRoom != nullptr) {
         fail(E_ROOM_ERROR::NOT_ALLOWED_NOW, "already in a room");
         return;
     }
@@ -479,7 +479,7 @@ void RoomServerCore::HandleJoin(uint64_t id, Connection& c, const Frame& frame) 
     auto fail = [&](E_ROOM_ERROR error, const std::string& text) {
         FailRoom(id, E_OP::JOIN_ROOM_FAILED, error, text);
     };
-    if (!c.m_strRoom.empty()) {
+    if (c.m_pRoom != nullptr) {
         fail(E_ROOM_ERROR::NOT_ALLOWED_NOW, "already in a room");
         return;
     }
@@ -570,11 +570,11 @@ void RoomServerCore::EnterRoom(uint64_t id, Connection& c, Room& room) {
     }
     // The joins check that a number is left.
     const int32_t actor = room.m_Actors.Next().value_or(0);
-    room.m_Members[actor] = Member{id, c.m_strNickname, {}, 0};
+    room.m_Members[actor] = Member{id, c.m_Peer.get(), c.m_strNickname, {}, 0};
     if (room.m_nMaster == 0) {
         room.m_nMaster = actor;
     }
-    c.m_strRoom = room.m_strName;
+    c.m_pRoom = &room;
     c.m_nActor = actor;
     SendTo(id,
            Frame{E_OP::JOINED_ROOM,
@@ -596,7 +596,7 @@ void RoomServerCore::EnterRoom(uint64_t id, Connection& c, Room& room) {
 
 void RoomServerCore::ExitRoom(Connection& c) {
     Room* room = RoomOf(c);
-    c.m_strRoom.clear();
+    c.m_pRoom = nullptr;
     const int32_t actor = c.m_nActor;
     c.m_nActor = 0;
     if (room == nullptr) {
@@ -636,14 +636,6 @@ void RoomServerCore::EraseRoom(Room& room) {
     m_Rooms.erase(name);
 }
 
-RoomServerCore::Room* RoomServerCore::RoomOf(const Connection& c) {
-    if (c.m_strRoom.empty()) {
-        return nullptr;
-    }
-    auto it = m_Rooms.find(c.m_strRoom);
-    return it == m_Rooms.end() ? nullptr : &it->second;
-}
-
 std::string RoomServerCore::UniqueRoomName() {
     std::string name;
     do {
@@ -677,11 +669,25 @@ void RoomServerCore::Broadcast(const Room& room, const Frame& frame, int32_t exc
         return;
     }
     const auto shared = std::make_shared<const platform::wire::Bytes>(std::move(*bytes));
+    uint64_t sent = 0;
     for (const auto& [actor, member] : room.m_Members) {
         if (actor != exceptActor) {
-            SendEncoded(member.m_nConnection, shared);
+            member.m_pPeer->Send(shared);
+            ++sent;
         }
     }
+    // Once per frame, not per member: every thread adds to this counter.
+    m_nFramesOut += sent;
+}
+
+void RoomServerCore::SendToMember(const Member& member, const Frame& frame) {
+    auto bytes = Codec::EncodeFrame(frame);
+    if (!bytes) {
+        m_Log.Error("cannot encode " + NameOf(frame.m_eOp));
+        return;
+    }
+    ++m_nFramesOut;
+    member.m_pPeer->Send(std::make_shared<const platform::wire::Bytes>(std::move(*bytes)));
 }
 
 void RoomServerCore::NotifyLobby(Room& room, bool removed) {

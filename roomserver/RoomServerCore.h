@@ -87,6 +87,8 @@ public:
 private:
     struct Member {
         uint64_t m_nConnection = 0;
+        // Its connection's peer: a member leaves its room before its connection is forgotten.
+        IPeer* m_pPeer = nullptr;
         std::string m_strNickname;
         platform::wire::Hashtable m_Properties;
         std::size_t m_nPropertyBytes = 0;
@@ -120,7 +122,9 @@ private:
         std::string m_strNickname;
         bool m_bGreeted = false;
         bool m_bInLobby = false;
-        std::string m_strRoom;  // empty when in no room
+        // None when in no room. A room is erased only once its last member has left it, and the
+        // map's nodes do not move, so this needs no lookup by name per operation.
+        Room* m_pRoom = nullptr;
         int32_t m_nActor = 0;
         // Written by the connection's own frames under the shared lock and read by the timeout
         // scan under the shared lock too, hence atomic.
@@ -175,7 +179,7 @@ private:
     void ExitLobby(uint64_t id, Connection& c, bool notify);
     void EnterRoom(uint64_t id, Connection& c, Room& room);
     void ExitRoom(Connection& c);
-    Room* RoomOf(const Connection& c);
+    static Room* RoomOf(const Connection& c) { return c.m_pRoom; }
     bool IsMaster(const Connection& c, const Room& room) const {
         return room.m_nMaster == c.m_nActor;
     }
@@ -183,6 +187,7 @@ private:
 
     void SendTo(uint64_t id, const Frame& frame);
     void SendEncoded(uint64_t id, const SharedBytes& bytes);
+    void SendToMember(const Member& member, const Frame& frame);
     void Broadcast(const Room& room, const Frame& frame, int32_t exceptActor = 0);
     void NotifyLobby(Room& room, bool removed);
     static platform::wire::Hashtable Describe(const Room& room, bool removed);

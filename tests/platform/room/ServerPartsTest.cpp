@@ -1,14 +1,18 @@
 // The server's building blocks on their own: name rules and log escaping, rate buckets across a
-// stall, lobby pages, the log queue when its stream blocks, and the descriptor limit.
+// stall, lobby pages, the log queue when its stream blocks, the descriptor limit and the state
+// lock.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <future>
+#include <thread>
+#include <vector>
 
 #include "Budgets.h"
 #include "DescriptorLimit.h"
 #include "LobbyList.h"
 #include "ServerLog.h"
+#include "StateMutex.h"
 #include "TextRules.h"
 #include "platform/core/Log.h"
 #include "platform/wire/Codec.h"
@@ -183,6 +187,90 @@ TEST(ServerLogTest, ABlockedStreamDropsAndCountsLinesInsteadOfBlocking) {
         EXPECT_TRUE(log.Flush(5s));
     }
     platform::Log::RemoveSink(sink);
+}
+
+// Readers share the lock, a writer has it alone, and a writer that waits holds back new readers.
+TEST(StateMutexTest, ReadersShareAndAWaitingWriterHoldsBackNewOnes) {
+    roomserver::StateMutex mutex;
+    std::promise<void> readerIn;
+    std::promise<void> readerOut;
+    std::thread reader([&] {
+        mutex.lock_shared();
+        readerIn.set_value();
+        readerOut.get_future().wait();
+        mutex.unlock_shared();
+    });
+    readerIn.get_future().wait();
+    EXPECT_FALSE(mutex.try_lock());
+    ASSERT_TRUE(mutex.try_lock_shared());
+    mutex.unlock_shared();
+
+    std::atomic<bool> writerIn{false};
+    std::thread writer([&] {
+        mutex.lock();
+        writerIn = true;
+        mutex.unlock();
+    });
+    // Once the writer waits, no new reader gets in, though a reader is still inside.
+    const auto deadline = Clock::now() + 5s;
+    bool heldBack = false;
+    while (!heldBack && Clock::now() < deadline) {
+        if (mutex.try_lock_shared()) {
+            mutex.unlock_shared();
+            std::this_thread::sleep_for(1ms);
+        } else {
+            heldBack = true;
+        }
+    }
+    EXPECT_TRUE(heldBack);
+    EXPECT_FALSE(writerIn);
+    readerOut.set_value();
+    reader.join();
+    writer.join();
+    EXPECT_TRUE(writerIn);
+    mutex.lock_shared();
+    mutex.unlock_shared();
+}
+
+// Under load from several threads, readers never see a writer's change half made.
+TEST(StateMutexTest, ReadersNeverSeeAHalfMadeChange) {
+    roomserver::StateMutex mutex;
+    long first = 0;
+    long second = 0;
+    std::atomic<bool> stop{false};
+    std::atomic<long> torn{0};
+    std::atomic<long> reads{0};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i) {
+        readers.emplace_back([&] {
+            while (!stop) {
+                mutex.lock_shared();
+                if (first != second) {
+                    ++torn;
+                }
+                mutex.unlock_shared();
+                ++reads;
+            }
+        });
+    }
+    // The readers must be at it while the writer writes, and get in between its writes.
+    while (reads < 4) {
+        std::this_thread::yield();
+    }
+    for (long i = 1; i <= 2000; ++i) {
+        mutex.lock();
+        first = i;
+        std::this_thread::yield();
+        second = i;
+        mutex.unlock();
+        std::this_thread::yield();
+    }
+    stop = true;
+    for (std::thread& t : readers) {
+        t.join();
+    }
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(second, 2000);
 }
 
 }  // namespace
