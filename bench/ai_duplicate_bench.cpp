@@ -5,9 +5,15 @@
 // time per decision of the seat.
 //
 //   bench_ai_duplicate_bench [--deals N] [--first K] [--seed S] [--times FILE]
+//                            [--cards ismcts|pimc] [--iterations N] [--exploration C]
+//                            [--outcomes FILE]
 //
 // --first lets several processes share one evaluation (each its own range of deals); with
 // --times every decision time of the seat (microseconds, level, one a line) is appended to FILE.
+// --cards picks the strong level's card player (its own by default), --iterations its
+// playouts per card decision and --exploration the tree search's constant; with --outcomes
+// every table (deal, position, level, re-dealt, seat's side won) is appended to FILE, one a
+// line, for a paired comparison of two runs on the same deals.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -19,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/AI_UseCardIsmcts.h"
+#include "ai/AI_UseCardSearch.h"
 #include "ai/StrategyLevel.h"
 #include "match/GameInfo.h"
 #include "match/Player.h"
@@ -33,6 +41,24 @@ using E_PLAYER = Player::E_PLAYER;
 using Clock = std::chrono::steady_clock;
 
 std::vector<double>* g_Times = nullptr;
+
+// The strong level's card player as the command line asks for it.
+struct CardPlayer {
+    std::string kind;  // empty: the level's own
+    SearchBudget budget;
+    double exploration = AI_UseCardIsmcts::kExploration;
+
+    std::unique_ptr<AI_UseCard> Make() const {
+        if (kind == "pimc") {
+            return std::make_unique<AI_UseCardSearch>(budget);
+        }
+        if (kind == "ismcts") {
+            return std::make_unique<AI_UseCardIsmcts>(budget, exploration);
+        }
+        return nullptr;
+    }
+};
+CardPlayer g_CardPlayer;
 
 double Since(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -94,6 +120,10 @@ private:
 
 void AttachTimed(Player& player, E_AI_LEVEL level) {
     StrategySet set = MakeStrategies(level);
+    if (std::unique_ptr<AI_UseCard> cards = g_CardPlayer.Make();
+        cards && level == E_AI_LEVEL::STRONG) {
+        set.m_UseCard = std::move(cards);
+    }
     player.m_AI_Declare = std::make_unique<TimedDeclare>(std::move(set.m_Declare));
     player.m_AI_SelectAdjutant = std::make_unique<TimedAdjutant>(std::move(set.m_SelectAdjutant));
     player.m_AI_SelectHand = std::make_unique<TimedHand>(std::move(set.m_SelectHand));
@@ -266,6 +296,7 @@ int main(int argc, char** argv) {
     int first = 0;
     uint64_t seed = 18;
     std::string timesPath;
+    std::string outcomesPath;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         const std::string value = argv[i + 1];
@@ -277,14 +308,23 @@ int main(int argc, char** argv) {
             seed = std::strtoull(value.c_str(), nullptr, 10);
         } else if (name == "--times") {
             timesPath = value;
+        } else if (name == "--outcomes") {
+            outcomesPath = value;
+        } else if (name == "--cards" && (value == "pimc" || value == "ismcts")) {
+            g_CardPlayer.kind = value;
+        } else if (name == "--iterations") {
+            g_CardPlayer.budget.playouts = std::clamp(std::atoi(value.c_str()), 1, 1000000);
+        } else if (name == "--exploration") {
+            g_CardPlayer.exploration = std::clamp(std::atof(value.c_str()), 0.0, 100.0);
         } else {
-            std::fprintf(stderr, "unknown option %s\n", name.c_str());
+            std::fprintf(stderr, "unknown option or value: %s %s\n", name.c_str(), value.c_str());
             return 2;
         }
     }
     platform::Log::SetStderrEnabled(false);
     NapoleonRule::DefaultRule();
     std::array<Tally, 2> tally;  // 0: strong, 1: basic
+    FILE* outcomes = outcomesPath.empty() ? nullptr : std::fopen(outcomesPath.c_str(), "a");
     for (int d = first; d < first + deals; ++d) {
         for (int position = 0; position < 5; ++position) {
             for (int level = 0; level < 2; ++level) {
@@ -295,6 +335,10 @@ int main(int argc, char** argv) {
                 Table table(static_cast<E_PLAYER>(position),
                             level == 0 ? E_AI_LEVEL::STRONG : E_AI_LEVEL::BASIC);
                 const Outcome o = table.Play();
+                if (outcomes != nullptr) {
+                    std::fprintf(outcomes, "%d %d %d %d %d\n", d, position, level, o.redeal ? 1 : 0,
+                                 o.seatWon ? 1 : 0);
+                }
                 ++t.tables;
                 t.redeals += o.redeal ? 1 : 0;
                 if (!o.redeal) {
@@ -307,8 +351,16 @@ int main(int argc, char** argv) {
             }
         }
     }
+    if (outcomes != nullptr) {
+        std::fclose(outcomes);
+    }
     std::printf("deals %d..%d x 5 positions, default rules, seed %llu\n", first, first + deals - 1,
                 static_cast<unsigned long long>(seed));
+    if (!g_CardPlayer.kind.empty()) {
+        std::printf("strong card player %s, %d playouts, exploration %.2f\n",
+                    g_CardPlayer.kind.c_str(), g_CardPlayer.budget.playouts,
+                    g_CardPlayer.exploration);
+    }
     Print("strong", tally[0]);
     Print("basic", tally[1]);
     const auto rate = [](const Tally& t) {
