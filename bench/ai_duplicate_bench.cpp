@@ -6,12 +6,13 @@
 //
 //   bench_ai_duplicate_bench [--deals N] [--first K] [--seed S] [--times FILE]
 //                            [--cards ismcts|pimc] [--iterations N] [--exploration C]
-//                            [--outcomes FILE]
+//                            [--others bound|policy] [--outcomes FILE]
 //
 // --first lets several processes share one evaluation (each its own range of deals); with
 // --times every decision time of the seat (microseconds, level, one a line) is appended to FILE.
 // --cards picks the strong level's card player (its own by default), --iterations its
-// playouts per card decision and --exploration the tree search's constant; with --outcomes
+// playouts per card decision, --exploration the tree search's constant and --others how the
+// other seats choose inside its tree (by the bound, or by the rollout policy); with --outcomes
 // every table (deal, position, level, re-dealt, seat's side won) is appended to FILE, one a
 // line, for a paired comparison of two runs on the same deals.
 #include <algorithm>
@@ -46,14 +47,14 @@ std::vector<double>* g_Times = nullptr;
 struct CardPlayer {
     std::string kind;  // empty: the level's own
     SearchBudget budget;
-    double exploration = AI_UseCardIsmcts::kExploration;
+    IsmctsOptions options;
 
     std::unique_ptr<AI_UseCard> Make() const {
         if (kind == "pimc") {
             return std::make_unique<AI_UseCardSearch>(budget);
         }
         if (kind == "ismcts") {
-            return std::make_unique<AI_UseCardIsmcts>(budget, exploration);
+            return std::make_unique<AI_UseCardIsmcts>(budget, options);
         }
         return nullptr;
     }
@@ -315,7 +316,9 @@ int main(int argc, char** argv) {
         } else if (name == "--iterations") {
             g_CardPlayer.budget.playouts = std::clamp(std::atoi(value.c_str()), 1, 1000000);
         } else if (name == "--exploration") {
-            g_CardPlayer.exploration = std::clamp(std::atof(value.c_str()), 0.0, 100.0);
+            g_CardPlayer.options.exploration = std::clamp(std::atof(value.c_str()), 0.0, 100.0);
+        } else if (name == "--others" && (value == "bound" || value == "policy")) {
+            g_CardPlayer.options.othersByPolicy = value == "policy";
         } else {
             std::fprintf(stderr, "unknown option or value: %s %s\n", name.c_str(), value.c_str());
             return 2;
@@ -357,9 +360,10 @@ int main(int argc, char** argv) {
     std::printf("deals %d..%d x 5 positions, default rules, seed %llu\n", first, first + deals - 1,
                 static_cast<unsigned long long>(seed));
     if (!g_CardPlayer.kind.empty()) {
-        std::printf("strong card player %s, %d playouts, exploration %.2f\n",
+        std::printf("strong card player %s, %d playouts, exploration %.2f, others by %s\n",
                     g_CardPlayer.kind.c_str(), g_CardPlayer.budget.playouts,
-                    g_CardPlayer.exploration);
+                    g_CardPlayer.options.exploration,
+                    g_CardPlayer.options.othersByPolicy ? "policy" : "bound");
     }
     Print("strong", tally[0]);
     Print("basic", tally[1]);

@@ -1,5 +1,6 @@
 #include "ai/AI_UseCardIsmcts.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ai/AI_UseCardSearch.h"
@@ -18,12 +19,24 @@ int32_t RandomCard(uint64_t set, SearchRandom& random) {
 }
 
 // One iteration on one deal: down the tree while every legal card there has been tried, one
-// new edge, then the rollout; the result goes to every edge walked.
-void Iterate(InfoSetTree& tree, SearchState state, uint64_t rootLegal, double exploration,
-             SearchRandom& random, std::vector<int>& path) {
+// new edge, then the rollout; the result goes to every edge walked. With othersByPolicy the
+// other seats play the rollout policy on their hands of the deal, in the tree too.
+void Iterate(InfoSetTree& tree, SearchState state, uint64_t rootLegal, int me,
+             const IsmctsOptions& options, SearchRandom& random, std::vector<int>& path) {
     path.clear();
     int node = InfoSetTree::kRoot;
     while (!state.IsOver()) {
+        if (options.othersByPolicy && state.ToMove() != me) {
+            const int32_t card = RolloutCard(state, random);
+            const bool made = !tree.HasChild(node, card);
+            node = tree.Expand(node, card);
+            path.push_back(node);
+            state.Play(card);
+            if (made) {
+                break;
+            }
+            continue;
+        }
         const uint64_t legal = node == InfoSetTree::kRoot ? rootLegal : state.Legal();
         const uint64_t untried = tree.Offer(node, legal);
         if (untried != 0) {
@@ -34,7 +47,7 @@ void Iterate(InfoSetTree& tree, SearchState state, uint64_t rootLegal, double ex
             break;
         }
         const bool napoleonSide = state.InNapoleonSide(state.ToMove());
-        node = tree.Select(node, legal, napoleonSide, exploration);
+        node = tree.Select(node, legal, napoleonSide, options.exploration);
         path.push_back(node);
         state.Play(tree.Card(node));
     }
@@ -63,13 +76,24 @@ int32_t AI_UseCardIsmcts::ThinkUseCard(const Player& player, const GameInfo& gam
     }
     SearchRandom random(view->Seed());
     const uint64_t rootLegal = cardset::Of(legal);
-    const int iterations = m_Budget.playouts > 0 ? m_Budget.playouts : 1;
+    // The determinised search's budget: as many deals, and one iteration per deal and legal
+    // card. Each deal is used by turns (drawing one believable for the Napoleon's bid costs
+    // more than an iteration).
+    const int n = static_cast<int>(legal.size());
+    const int deals = std::clamp(m_Budget.playouts / n, m_Budget.minDeals, m_Budget.maxDeals);
+    const int iterations = deals * n;
     InfoSetTree tree;
     tree.Reset(iterations + 1);
     std::vector<int> path;
     SearchClock clock(m_Budget.timeCapSeconds);
+    std::vector<SearchState> pool;
+    pool.reserve(static_cast<size_t>(deals));
     for (int i = 0; i < iterations && !clock.Expired("カード"); ++i) {
-        Iterate(tree, view->Sample(random), rootLegal, m_Exploration, random, path);
+        if (i < deals) {
+            pool.push_back(view->Sample(random));
+        }
+        Iterate(tree, pool[static_cast<size_t>(i % deals)], rootLegal, view->Me(), m_Options,
+                random, path);
     }
     const int32_t card = tree.MostVisitedCard();
     // Only a card of the rules' own list leaves the search.

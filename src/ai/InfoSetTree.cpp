@@ -22,6 +22,10 @@ uint64_t InfoSetTree::Offer(int node, uint64_t legal) {
     return legal & ~m_Nodes[static_cast<size_t>(node)].childCards;
 }
 
+bool InfoSetTree::HasChild(int node, int32_t card) const {
+    return (m_Nodes[static_cast<size_t>(node)].childCards & cardset::Bit(card)) != 0;
+}
+
 int InfoSetTree::Expand(int node, int32_t card) {
     for (int c = m_Nodes[static_cast<size_t>(node)].firstChild; c >= 0;
          c = m_Nodes[static_cast<size_t>(c)].nextSibling) {

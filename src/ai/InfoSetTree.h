@@ -21,6 +21,7 @@ public:
     // Counts one more chance for each child whose card is in `legal`, and returns the legal
     // cards that have no child yet.
     uint64_t Offer(int node, uint64_t legal);
+    bool HasChild(int node, int32_t card) const;
     // The child for the card, made when missing.
     int Expand(int node, int32_t card);
     // Among the children whose card is in `legal` (all of them made), the one of the best upper
