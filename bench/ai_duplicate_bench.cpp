@@ -6,15 +6,18 @@
 //
 //   bench_ai_duplicate_bench [--deals N] [--first K] [--seed S] [--times FILE]
 //                            [--cards ismcts|pimc] [--iterations N] [--exploration C]
-//                            [--others bound|policy] [--outcomes FILE]
+//                            [--others bound|policy] [--expand random|policy]
+//                            [--widening W] [--outcomes FILE]
 //
 // --first lets several processes share one evaluation (each its own range of deals); with
 // --times every decision time of the seat (microseconds, level, one a line) is appended to FILE.
 // --cards picks the strong level's card player (its own by default), --iterations its
 // playouts per card decision, --exploration the tree search's constant and --others how the
-// other seats choose inside its tree (by the bound, or by the rollout policy); with --outcomes
-// every table (deal, position, level, re-dealt, seat's side won) is appended to FILE, one a
-// line, for a paired comparison of two runs on the same deals.
+// other seats choose inside its tree (by the bound, or by the rollout policy), --expand which
+// card a new edge of the tree takes first and --widening how fast a node of the tree grows
+// edges (see IsmctsOptions). With --outcomes every table (deal, position, level, re-dealt,
+// seat's side won) is appended to FILE, one a line, for a paired comparison of two runs on the
+// same deals.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -319,6 +322,10 @@ int main(int argc, char** argv) {
             g_CardPlayer.options.exploration = std::clamp(std::atof(value.c_str()), 0.0, 100.0);
         } else if (name == "--others" && (value == "bound" || value == "policy")) {
             g_CardPlayer.options.othersByPolicy = value == "policy";
+        } else if (name == "--expand" && (value == "random" || value == "policy")) {
+            g_CardPlayer.options.policyFirst = value == "policy";
+        } else if (name == "--widening") {
+            g_CardPlayer.options.widening = std::clamp(std::atof(value.c_str()), 0.0, 100.0);
         } else {
             std::fprintf(stderr, "unknown option or value: %s %s\n", name.c_str(), value.c_str());
             return 2;
@@ -360,10 +367,12 @@ int main(int argc, char** argv) {
     std::printf("deals %d..%d x 5 positions, default rules, seed %llu\n", first, first + deals - 1,
                 static_cast<unsigned long long>(seed));
     if (!g_CardPlayer.kind.empty()) {
-        std::printf("strong card player %s, %d playouts, exploration %.2f, others by %s\n",
-                    g_CardPlayer.kind.c_str(), g_CardPlayer.budget.playouts,
-                    g_CardPlayer.options.exploration,
-                    g_CardPlayer.options.othersByPolicy ? "policy" : "bound");
+        const IsmctsOptions& o = g_CardPlayer.options;
+        std::printf(
+            "strong card player %s, %d playouts, exploration %.2f, others by %s, expand %s, "
+            "widening %.2f\n",
+            g_CardPlayer.kind.c_str(), g_CardPlayer.budget.playouts, o.exploration,
+            o.othersByPolicy ? "policy" : "bound", o.policyFirst ? "policy" : "random", o.widening);
     }
     Print("strong", tally[0]);
     Print("basic", tally[1]);

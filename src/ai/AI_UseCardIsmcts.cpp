@@ -1,6 +1,7 @@
 #include "ai/AI_UseCardIsmcts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "ai/AI_UseCardSearch.h"
@@ -18,9 +19,36 @@ int32_t RandomCard(uint64_t set, SearchRandom& random) {
                         static_cast<int>(random.Below(static_cast<uint32_t>(cardset::Count(set)))));
 }
 
-// One iteration on one deal: down the tree while every legal card there has been tried, one
-// new edge, then the rollout; the result goes to every edge walked. With othersByPolicy the
-// other seats play the rollout policy on their hands of the deal, in the tree too.
+// The card of a new edge: the rollout policy's when it is untried and asked for (so a node
+// seldom reached plays as the rollout would), else a random untried one.
+int32_t NewCard(const SearchState& state, uint64_t untried, const IsmctsOptions& options,
+                SearchRandom& random) {
+    if (options.policyFirst) {
+        const int32_t card = RolloutCard(state, random);
+        if ((untried & cardset::Bit(card)) != 0) {
+            return card;
+        }
+    }
+    return RandomCard(untried, random);
+}
+
+// Whether the node takes a new edge now: always at the root and while no legal card has one;
+// with widening, a node below the root grows to 1 + widening * sqrt(visits) legal edges.
+bool TakesNewEdge(const InfoSetTree& tree, int node, uint64_t legal, uint64_t untried,
+                  const IsmctsOptions& options) {
+    if (untried == 0) {
+        return false;
+    }
+    if (node == InfoSetTree::kRoot || options.widening <= 0.0 || (legal & ~untried) == 0) {
+        return true;
+    }
+    const int edges = cardset::Count(legal & ~untried);
+    return edges < 1.0 + options.widening * std::sqrt(static_cast<double>(tree.Visits(node)));
+}
+
+// One iteration on one deal: down the tree while no new edge is due, one new edge, then the
+// rollout; the result goes to every edge walked. With othersByPolicy the other seats play the
+// rollout policy on their hands of the deal, in the tree too.
 void Iterate(InfoSetTree& tree, SearchState state, uint64_t rootLegal, int me,
              const IsmctsOptions& options, SearchRandom& random, std::vector<int>& path) {
     path.clear();
@@ -39,8 +67,8 @@ void Iterate(InfoSetTree& tree, SearchState state, uint64_t rootLegal, int me,
         }
         const uint64_t legal = node == InfoSetTree::kRoot ? rootLegal : state.Legal();
         const uint64_t untried = tree.Offer(node, legal);
-        if (untried != 0) {
-            const int32_t card = RandomCard(untried, random);
+        if (TakesNewEdge(tree, node, legal, untried, options)) {
+            const int32_t card = NewCard(state, untried, options, random);
             node = tree.Expand(node, card);
             path.push_back(node);
             state.Play(card);

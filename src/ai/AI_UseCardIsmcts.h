@@ -12,6 +12,11 @@ struct IsmctsOptions {
     // The other seats play the rollout policy inside the tree as well (their choice then
     // depends on their hand in the deal) instead of choosing by the bound.
     bool othersByPolicy = false;
+    // A new edge takes the rollout policy's card first (else a random untried card).
+    bool policyFirst = false;
+    // Below the root a node has at most 1 + widening * sqrt(its visits) edges (0: every legal
+    // card gets an edge before any is chosen by the bound).
+    double widening = 0.0;
 };
 
 // Card play by information-set Monte Carlo tree search: each iteration deals the unseen cards
