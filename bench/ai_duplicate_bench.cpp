@@ -7,17 +7,17 @@
 //   bench_ai_duplicate_bench [--deals N] [--first K] [--seed S] [--times FILE]
 //                            [--cards ismcts|pimc] [--iterations N] [--exploration C]
 //                            [--others bound|policy] [--expand random|policy]
-//                            [--widening W] [--outcomes FILE]
+//                            [--widening W] [--root bound|every] [--outcomes FILE]
 //
 // --first lets several processes share one evaluation (each its own range of deals); with
 // --times every decision time of the seat (microseconds, level, one a line) is appended to FILE.
 // --cards picks the strong level's card player (its own by default), --iterations its
 // playouts per card decision, --exploration the tree search's constant and --others how the
 // other seats choose inside its tree (by the bound, or by the rollout policy), --expand which
-// card a new edge of the tree takes first and --widening how fast a node of the tree grows
-// edges (see IsmctsOptions). With --outcomes every table (deal, position, level, re-dealt,
-// seat's side won) is appended to FILE, one a line, for a paired comparison of two runs on the
-// same deals.
+// card a new edge of the tree takes first, --widening how fast a node of the tree grows edges
+// and --root whether every deal tries every card at the root (see IsmctsOptions). With --outcomes
+// every table (deal, position, level, re-dealt, seat's side won) is appended to FILE, one a line,
+// for a paired comparison of two runs on the same deals.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -326,6 +326,8 @@ int main(int argc, char** argv) {
             g_CardPlayer.options.policyFirst = value == "policy";
         } else if (name == "--widening") {
             g_CardPlayer.options.widening = std::clamp(std::atof(value.c_str()), 0.0, 100.0);
+        } else if (name == "--root" && (value == "bound" || value == "every")) {
+            g_CardPlayer.options.everyRootCard = value == "every";
         } else {
             std::fprintf(stderr, "unknown option or value: %s %s\n", name.c_str(), value.c_str());
             return 2;
@@ -370,9 +372,10 @@ int main(int argc, char** argv) {
         const IsmctsOptions& o = g_CardPlayer.options;
         std::printf(
             "strong card player %s, %d playouts, exploration %.2f, others by %s, expand %s, "
-            "widening %.2f\n",
+            "widening %.2f, root %s\n",
             g_CardPlayer.kind.c_str(), g_CardPlayer.budget.playouts, o.exploration,
-            o.othersByPolicy ? "policy" : "bound", o.policyFirst ? "policy" : "random", o.widening);
+            o.othersByPolicy ? "policy" : "bound", o.policyFirst ? "policy" : "random", o.widening,
+            o.everyRootCard ? "every" : "bound");
     }
     Print("strong", tally[0]);
     Print("basic", tally[1]);

@@ -117,13 +117,18 @@ int32_t AI_UseCardIsmcts::ThinkUseCard(const Player& player, const GameInfo& gam
     std::vector<SearchState> pool;
     pool.reserve(static_cast<size_t>(deals));
     for (int i = 0; i < iterations && !clock.Expired("カード"); ++i) {
-        if (i < deals) {
+        // With everyRootCard each deal is tried with every legal card in turn, as the
+        // determinised search does; else the deals take turns.
+        const int d = m_Options.everyRootCard ? i / n : i % deals;
+        if (d == static_cast<int>(pool.size())) {
             pool.push_back(view->Sample(random));
         }
-        Iterate(tree, pool[static_cast<size_t>(i % deals)], rootLegal, view->Me(), m_Options,
-                random, path);
+        const uint64_t rootCards =
+            m_Options.everyRootCard ? cardset::Bit(legal[static_cast<size_t>(i % n)]) : rootLegal;
+        Iterate(tree, pool[static_cast<size_t>(d)], rootCards, view->Me(), m_Options, random, path);
     }
-    const int32_t card = tree.MostVisitedCard();
+    const int32_t card = m_Options.everyRootCard ? tree.BestMeanCard(view->MeInNapoleonSide())
+                                                 : tree.MostVisitedCard();
     // Only a card of the rules' own list leaves the search.
     if (card < 0 || (rootLegal & cardset::Bit(card)) == 0) {
         return legal.front();

@@ -17,6 +17,10 @@ struct IsmctsOptions {
     // Below the root a node has at most 1 + widening * sqrt(its visits) edges (0: every legal
     // card gets an edge before any is chosen by the bound).
     double widening = 0.0;
+    // Every deal is tried with every legal card at the root (the cards are then compared on
+    // the same deals and the best mean is played) instead of choosing the root's edges by the
+    // bound and playing the one tried most often.
+    bool everyRootCard = false;
 };
 
 // Card play by information-set Monte Carlo tree search: each iteration deals the unseen cards

@@ -87,3 +87,21 @@ int32_t InfoSetTree::MostVisitedCard() const {
     }
     return card;
 }
+
+int32_t InfoSetTree::BestMeanCard(bool bNapoleonSide) const {
+    int32_t card = -1;
+    double best = 0.0;
+    for (int c = m_Nodes[kRoot].firstChild; c >= 0;
+         c = m_Nodes[static_cast<size_t>(c)].nextSibling) {
+        const Node& child = m_Nodes[static_cast<size_t>(c)];
+        if (child.visits == 0) {
+            continue;
+        }
+        const double mean = (bNapoleonSide ? child.napoleonSum : child.alliedSum) / child.visits;
+        if (card < 0 || mean > best || (mean == best && child.card < card)) {
+            card = child.card;
+            best = mean;
+        }
+    }
+    return card;
+}

@@ -32,6 +32,8 @@ public:
 
     // The root's child tried most often (ties: the lowest card), or -1 without children.
     int32_t MostVisitedCard() const;
+    // The root's child of the best mean for the side (ties: the lowest card), or -1.
+    int32_t BestMeanCard(bool bNapoleonSide) const;
     int Card(int node) const { return m_Nodes[static_cast<size_t>(node)].card; }
     uint32_t Visits(int node) const { return m_Nodes[static_cast<size_t>(node)].visits; }
     int Size() const { return static_cast<int>(m_Nodes.size()); }
