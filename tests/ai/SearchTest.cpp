@@ -48,12 +48,29 @@ void AttachSmallTreeSearch(Player& p) {
     p.m_AI_UseCard = std::make_unique<AI_UseCardIsmcts>(SmallBudget());
 }
 
+// The tree search in its plainest form: every seat chooses by the bound in the tree, the root
+// too, and new edges take random cards.
+IsmctsOptions PlainTree() {
+    IsmctsOptions plain;
+    plain.othersByPolicy = false;
+    plain.policyFirst = false;
+    plain.everyRootCard = false;
+    plain.widening = 1.0;
+    return plain;
+}
+
+void AttachSmallPlainTreeSearch(Player& p) {
+    AttachSmallSearch(p);
+    p.m_AI_UseCard = std::make_unique<AI_UseCardIsmcts>(SmallBudget(), PlainTree());
+}
+
 struct CardPlayerCase {
     const char* name;
     void (*attach)(Player&);
 };
 const CardPlayerCase kCardPlayers[] = {{"pimc", AttachSmallSearch},
-                                       {"ismcts", AttachSmallTreeSearch}};
+                                       {"ismcts", AttachSmallTreeSearch},
+                                       {"ismcts_plain", AttachSmallPlainTreeSearch}};
 
 struct RuleCase {
     const char* name;
@@ -346,6 +363,8 @@ TEST_P(DecidingTrickTest, SeatTakesTheTrickThatDecides) {
     EXPECT_EQ(search.ThinkUseCard(mine, t.gi), Card(H, 11));
     AI_UseCardIsmcts treeSearch;
     EXPECT_EQ(treeSearch.ThinkUseCard(mine, t.gi), Card(H, 11));
+    AI_UseCardIsmcts plainTreeSearch(SearchBudget{}, PlainTree());
+    EXPECT_EQ(plainTreeSearch.ThinkUseCard(mine, t.gi), Card(H, 11));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, DecidingTrickTest, ::testing::Bool(),
