@@ -5,9 +5,19 @@
 // time per decision of the seat.
 //
 //   bench_ai_duplicate_bench [--deals N] [--first K] [--seed S] [--times FILE]
+//                            [--cards ismcts|pimc] [--iterations N] [--exploration C]
+//                            [--others bound|policy] [--expand random|policy]
+//                            [--widening W] [--root bound|every] [--outcomes FILE]
 //
 // --first lets several processes share one evaluation (each its own range of deals); with
 // --times every decision time of the seat (microseconds, level, one a line) is appended to FILE.
+// --cards picks the strong level's card player (its own by default), --iterations its
+// playouts per card decision, --exploration the tree search's constant and --others how the
+// other seats choose inside its tree (by the bound, or by the rollout policy), --expand which
+// card a new edge of the tree takes first, --widening how fast a node of the tree grows edges
+// and --root whether every deal tries every card at the root (see IsmctsOptions). With --outcomes
+// every table (deal, position, level, re-dealt, seat's side won) is appended to FILE, one a line,
+// for a paired comparison of two runs on the same deals.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -19,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/AI_UseCardIsmcts.h"
+#include "ai/AI_UseCardSearch.h"
 #include "ai/StrategyLevel.h"
 #include "match/GameInfo.h"
 #include "match/Player.h"
@@ -33,6 +45,24 @@ using E_PLAYER = Player::E_PLAYER;
 using Clock = std::chrono::steady_clock;
 
 std::vector<double>* g_Times = nullptr;
+
+// The strong level's card player as the command line asks for it.
+struct CardPlayer {
+    std::string kind;  // empty: the level's own
+    SearchBudget budget;
+    IsmctsOptions options;
+
+    std::unique_ptr<AI_UseCard> Make() const {
+        if (kind == "pimc") {
+            return std::make_unique<AI_UseCardSearch>(budget);
+        }
+        if (kind == "ismcts") {
+            return std::make_unique<AI_UseCardIsmcts>(budget, options);
+        }
+        return nullptr;
+    }
+};
+CardPlayer g_CardPlayer;
 
 double Since(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -94,6 +124,10 @@ private:
 
 void AttachTimed(Player& player, E_AI_LEVEL level) {
     StrategySet set = MakeStrategies(level);
+    if (std::unique_ptr<AI_UseCard> cards = g_CardPlayer.Make();
+        cards && level == E_AI_LEVEL::STRONG) {
+        set.m_UseCard = std::move(cards);
+    }
     player.m_AI_Declare = std::make_unique<TimedDeclare>(std::move(set.m_Declare));
     player.m_AI_SelectAdjutant = std::make_unique<TimedAdjutant>(std::move(set.m_SelectAdjutant));
     player.m_AI_SelectHand = std::make_unique<TimedHand>(std::move(set.m_SelectHand));
@@ -266,6 +300,7 @@ int main(int argc, char** argv) {
     int first = 0;
     uint64_t seed = 18;
     std::string timesPath;
+    std::string outcomesPath;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         const std::string value = argv[i + 1];
@@ -277,14 +312,31 @@ int main(int argc, char** argv) {
             seed = std::strtoull(value.c_str(), nullptr, 10);
         } else if (name == "--times") {
             timesPath = value;
+        } else if (name == "--outcomes") {
+            outcomesPath = value;
+        } else if (name == "--cards" && (value == "pimc" || value == "ismcts")) {
+            g_CardPlayer.kind = value;
+        } else if (name == "--iterations") {
+            g_CardPlayer.budget.playouts = std::clamp(std::atoi(value.c_str()), 1, 1000000);
+        } else if (name == "--exploration") {
+            g_CardPlayer.options.exploration = std::clamp(std::atof(value.c_str()), 0.0, 100.0);
+        } else if (name == "--others" && (value == "bound" || value == "policy")) {
+            g_CardPlayer.options.othersByPolicy = value == "policy";
+        } else if (name == "--expand" && (value == "random" || value == "policy")) {
+            g_CardPlayer.options.policyFirst = value == "policy";
+        } else if (name == "--widening") {
+            g_CardPlayer.options.widening = std::clamp(std::atof(value.c_str()), 0.0, 100.0);
+        } else if (name == "--root" && (value == "bound" || value == "every")) {
+            g_CardPlayer.options.everyRootCard = value == "every";
         } else {
-            std::fprintf(stderr, "unknown option %s\n", name.c_str());
+            std::fprintf(stderr, "unknown option or value: %s %s\n", name.c_str(), value.c_str());
             return 2;
         }
     }
     platform::Log::SetStderrEnabled(false);
     NapoleonRule::DefaultRule();
     std::array<Tally, 2> tally;  // 0: strong, 1: basic
+    FILE* outcomes = outcomesPath.empty() ? nullptr : std::fopen(outcomesPath.c_str(), "a");
     for (int d = first; d < first + deals; ++d) {
         for (int position = 0; position < 5; ++position) {
             for (int level = 0; level < 2; ++level) {
@@ -295,6 +347,10 @@ int main(int argc, char** argv) {
                 Table table(static_cast<E_PLAYER>(position),
                             level == 0 ? E_AI_LEVEL::STRONG : E_AI_LEVEL::BASIC);
                 const Outcome o = table.Play();
+                if (outcomes != nullptr) {
+                    std::fprintf(outcomes, "%d %d %d %d %d\n", d, position, level, o.redeal ? 1 : 0,
+                                 o.seatWon ? 1 : 0);
+                }
                 ++t.tables;
                 t.redeals += o.redeal ? 1 : 0;
                 if (!o.redeal) {
@@ -307,8 +363,20 @@ int main(int argc, char** argv) {
             }
         }
     }
+    if (outcomes != nullptr) {
+        std::fclose(outcomes);
+    }
     std::printf("deals %d..%d x 5 positions, default rules, seed %llu\n", first, first + deals - 1,
                 static_cast<unsigned long long>(seed));
+    if (!g_CardPlayer.kind.empty()) {
+        const IsmctsOptions& o = g_CardPlayer.options;
+        std::printf(
+            "strong card player %s, %d playouts, exploration %.2f, others by %s, expand %s, "
+            "widening %.2f, root %s\n",
+            g_CardPlayer.kind.c_str(), g_CardPlayer.budget.playouts, o.exploration,
+            o.othersByPolicy ? "policy" : "bound", o.policyFirst ? "policy" : "random", o.widening,
+            o.everyRootCard ? "every" : "bound");
+    }
     Print("strong", tally[0]);
     Print("basic", tally[1]);
     const auto rate = [](const Tally& t) {

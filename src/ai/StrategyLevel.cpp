@@ -7,7 +7,7 @@
 #include "ai/AI_SelectHandBasic.h"
 #include "ai/AI_SelectHandSearch.h"
 #include "ai/AI_UseCardBasic.h"
-#include "ai/AI_UseCardSearch.h"
+#include "ai/AI_UseCardIsmcts.h"
 #include "match/Player.h"
 
 namespace {
@@ -26,7 +26,7 @@ StrategySet MakeStrong() {
     set.m_Declare = std::make_unique<AI_DeclareSearch>();
     set.m_SelectAdjutant = std::make_unique<AI_SelectAdjutantSearch>();
     set.m_SelectHand = std::make_unique<AI_SelectHandSearch>();
-    set.m_UseCard = std::make_unique<AI_UseCardSearch>();
+    set.m_UseCard = std::make_unique<AI_UseCardIsmcts>();
     return set;
 }
 

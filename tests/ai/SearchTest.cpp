@@ -8,6 +8,7 @@
 #include "ai/AI_DeclareSearch.h"
 #include "ai/AI_SelectAdjutantSearch.h"
 #include "ai/AI_SelectHandSearch.h"
+#include "ai/AI_UseCardIsmcts.h"
 #include "ai/AI_UseCardSearch.h"
 #include "ai/ComputerMatch.h"
 #include "ai/SearchRandom.h"
@@ -39,6 +40,37 @@ void AttachSmallSearch(Player& p) {
     p.m_AI_SelectHand = std::make_unique<AI_SelectHandSearch>(SmallBudget());
     p.m_AI_UseCard = std::make_unique<AI_UseCardSearch>(SmallBudget());
 }
+
+// The same with the tree search playing the cards (as many iterations as the small budget's
+// playouts).
+void AttachSmallTreeSearch(Player& p) {
+    AttachSmallSearch(p);
+    p.m_AI_UseCard = std::make_unique<AI_UseCardIsmcts>(SmallBudget());
+}
+
+// The tree search in its plainest form: every seat chooses by the bound in the tree, the root
+// too, and new edges take random cards.
+IsmctsOptions PlainTree() {
+    IsmctsOptions plain;
+    plain.othersByPolicy = false;
+    plain.policyFirst = false;
+    plain.everyRootCard = false;
+    plain.widening = 1.0;
+    return plain;
+}
+
+void AttachSmallPlainTreeSearch(Player& p) {
+    AttachSmallSearch(p);
+    p.m_AI_UseCard = std::make_unique<AI_UseCardIsmcts>(SmallBudget(), PlainTree());
+}
+
+struct CardPlayerCase {
+    const char* name;
+    void (*attach)(Player&);
+};
+const CardPlayerCase kCardPlayers[] = {{"pimc", AttachSmallSearch},
+                                       {"ismcts", AttachSmallTreeSearch},
+                                       {"ismcts_plain", AttachSmallPlainTreeSearch}};
 
 struct RuleCase {
     const char* name;
@@ -137,22 +169,25 @@ TEST_F(SearchTest, SearchDecisionsAreLegalUnderEveryRuleSet) {
     for (const RuleCase& r : kRuleCases) {
         SCOPED_TRACE(r.name);
         ApplyRules(r);
-        platform::Random::Seed(4242);
-        for (int deal = 0; deal < 30; ++deal) {
-            NapoleonRule::SetTRUMP_SUIT(E_SUIT::NUM);
-            platform::LogCapture capture;
-            // Searching and basic seats mixed, so the search meets both.
-            int seat = 0;
-            ComputerMatch match([&](Player& p) {
-                if (seat++ % 2 == deal % 2) {
-                    AttachSmallSearch(p);
-                } else {
-                    AttachBasicStrategies(p);
-                }
-            });
-            match.Play();
-            EXPECT_EQ(match.failures, std::vector<std::string>{}) << "deal " << deal;
-            EXPECT_EQ(capture.Errors(), std::vector<std::string>{}) << "deal " << deal;
+        for (const CardPlayerCase& cards : kCardPlayers) {
+            SCOPED_TRACE(cards.name);
+            platform::Random::Seed(4242);
+            for (int deal = 0; deal < 30; ++deal) {
+                NapoleonRule::SetTRUMP_SUIT(E_SUIT::NUM);
+                platform::LogCapture capture;
+                // Searching and basic seats mixed, so the search meets both.
+                int seat = 0;
+                ComputerMatch match([&](Player& p) {
+                    if (seat++ % 2 == deal % 2) {
+                        cards.attach(p);
+                    } else {
+                        AttachBasicStrategies(p);
+                    }
+                });
+                match.Play();
+                EXPECT_EQ(match.failures, std::vector<std::string>{}) << "deal " << deal;
+                EXPECT_EQ(capture.Errors(), std::vector<std::string>{}) << "deal " << deal;
+            }
         }
     }
 }
@@ -326,6 +361,10 @@ TEST_P(DecidingTrickTest, SeatTakesTheTrickThatDecides) {
     ASSERT_TRUE(SeatView::Read(mine, t.gi, rules).has_value());
     AI_UseCardSearch search;
     EXPECT_EQ(search.ThinkUseCard(mine, t.gi), Card(H, 11));
+    AI_UseCardIsmcts treeSearch;
+    EXPECT_EQ(treeSearch.ThinkUseCard(mine, t.gi), Card(H, 11));
+    AI_UseCardIsmcts plainTreeSearch(SearchBudget{}, PlainTree());
+    EXPECT_EQ(plainTreeSearch.ThinkUseCard(mine, t.gi), Card(H, 11));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, DecidingTrickTest, ::testing::Bool(),
@@ -335,25 +374,28 @@ INSTANTIATE_TEST_SUITE_P(Sides, DecidingTrickTest, ::testing::Bool(),
 
 // Two runs from the same seed make the same decisions, and asking twice gives the same answer.
 TEST_F(SearchTest, SameSeedSameDecisions) {
-    std::vector<std::vector<int32_t>> runs;
-    for (int run = 0; run < 2; ++run) {
-        platform::Random::Seed(777);
-        std::vector<int32_t> decisions;
-        for (int deal = 0; deal < 4; ++deal) {
-            NapoleonRule::SetTRUMP_SUIT(E_SUIT::NUM);
-            ComputerMatch match(AttachSmallSearch);
-            if (match.Play()) {
-                const Cards cards = match.table.gi.GetUsedCardsInAllTrick();
-                decisions.insert(decisions.end(), cards.begin(), cards.end());
-                decisions.push_back(match.table.gi.m_nAdjutantCardID);
-                decisions.push_back(match.table.gi.m_NapoleonDeclare.NUMBER());
+    for (const CardPlayerCase& player : kCardPlayers) {
+        SCOPED_TRACE(player.name);
+        std::vector<std::vector<int32_t>> runs;
+        for (int run = 0; run < 2; ++run) {
+            platform::Random::Seed(777);
+            std::vector<int32_t> decisions;
+            for (int deal = 0; deal < 4; ++deal) {
+                NapoleonRule::SetTRUMP_SUIT(E_SUIT::NUM);
+                ComputerMatch match(player.attach);
+                if (match.Play()) {
+                    const Cards cards = match.table.gi.GetUsedCardsInAllTrick();
+                    decisions.insert(decisions.end(), cards.begin(), cards.end());
+                    decisions.push_back(match.table.gi.m_nAdjutantCardID);
+                    decisions.push_back(match.table.gi.m_NapoleonDeclare.NUMBER());
+                }
+                decisions.push_back(-1);
             }
-            decisions.push_back(-1);
+            runs.push_back(decisions);
         }
-        runs.push_back(decisions);
+        EXPECT_EQ(runs[0], runs[1]);
+        EXPECT_GT(runs[0].size(), 8u);
     }
-    EXPECT_EQ(runs[0], runs[1]);
-    EXPECT_GT(runs[0].size(), 8u);
 }
 
 }  // namespace
