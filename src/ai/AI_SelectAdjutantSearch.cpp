@@ -2,8 +2,8 @@
 
 #include "ai/OpeningSearch.h"
 #include "ai/SearchClock.h"
-#include "ai/SearchRandom.h"
 #include "ai/SeatView.h"
+#include "ai/Tune.h"
 #include "match/GameInfo.h"
 #include "match/Player.h"
 
@@ -15,26 +15,24 @@ int32_t AI_SelectAdjutantSearch::ThinkSelectCard(const Player& player, const Gam
     plan.myCards = cardset::Of(player.GetCardsInSelectNapoleonHand());
     plan.unseen = cardset::Of(NapoleonRule::GetCards()) & ~plan.myCards;
     plan.goal = gameinfo.m_NapoleonDeclare.NUMBER();
-    const std::vector<int32_t> candidates =
-        opening::AdjutantCandidates(rules, plan.myCards, kCandidates);
+    std::vector<int32_t> candidates = opening::AdjutantCandidates(
+        rules, plan.myCards, static_cast<int>(Tune("ADJ_CAND", kCandidates)));
+    if (Tune("ADJ_ALONE", kTryAlone) != 0) {
+        const int32_t alone = opening::AloneCard(rules, plan.myCards);
+        if (Trump::IsValidID(alone)) {
+            candidates.push_back(alone);
+        }
+    }
     if (candidates.empty()) {
         return NapoleonRule::GetAlmighty();
     }
-    const uint64_t seed = DecisionSeed(player, gameinfo, 0xAD1A7A);
-    SearchClock clock(m_Budget.timeCapSeconds);
-    int32_t best = candidates.front();
-    double bestValue = -1.0;
-    for (int32_t card : candidates) {
-        plan.adjutantCard = card;
-        SearchRandom random(seed);  // the same deals for every candidate
-        double value = 0.0;
-        for (int d = 0; d < m_Budget.openingDeals && !clock.Expired("副官"); ++d) {
-            value += opening::PlayPlan(rules, plan, random).ValueFor(true);
-        }
-        if (value > bestValue) {
-            best = card;
-            bestValue = value;
-        }
+    std::vector<opening::Plan> plans(candidates.size(), plan);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        plans[i].adjutantCard = candidates[i];
     }
-    return best;
+    SearchClock clock(m_Budget.timeCapSeconds);
+    const size_t best = opening::BestPlan(
+        rules, plans, DecisionSeed(player, gameinfo, 0xAD1A7A), m_Budget.openingDeals,
+        static_cast<size_t>(Tune("ADJ_FIN", kFinalists)), clock, "副官");
+    return candidates[best];
 }
