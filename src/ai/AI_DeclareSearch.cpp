@@ -1,13 +1,11 @@
 #include "ai/AI_DeclareSearch.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "ai/OpeningSearch.h"
 #include "ai/SearchClock.h"
 #include "ai/SearchRandom.h"
 #include "ai/SeatView.h"
-#include "ai/Tune.h"
 #include "match/GameInfo.h"
 #include "match/Player.h"
 
@@ -26,13 +24,11 @@ Tally Simulate(const Player& player, Trump::E_SUIT suit, int deals, uint64_t see
     plan.myCards = cardset::Of(player.m_DealtCards);
     plan.unseen = cardset::Of(NapoleonRule::GetCards()) & ~plan.myCards;
     plan.goal = kMost;
-    SearchRandom stream(seed);
-    const bool crn = Tune("DEC_CRN", 1) != 0;
+    SearchRandom random(seed);
     Tally made{};
     played = 0;
     for (int d = 0; d < deals && !clock.Expired("宣言"); ++d, ++played) {
-        SearchRandom random = crn ? opening::DealRandom(seed, d) : stream;
-        const int points = opening::PlayPlan(rules, plan, crn ? random : stream).NapoleonPoints();
+        const int points = opening::PlayPlan(rules, plan, random).NapoleonPoints();
         for (int n = 0; n <= points && n <= kMost; ++n) {
             ++made[static_cast<size_t>(n)];
         }
@@ -59,10 +55,7 @@ S_Declare AI_DeclareSearch::ThinkDeclare(const Player& player, const GameInfo& g
     if (last && last->IsSpade20()) {
         return S_Declare();
     }
-    static const char* const kOpen[] = {"OPEN_T0", "OPEN_T1", "OPEN_T2", "OPEN_T3", "OPEN_T4"};
-    const int passes = std::min(4, gameinfo.GetDeclareLogNumber());
-    const double need = last ? Tune("OVER_T", kMakeChance)
-                             : Tune(kOpen[passes], Tune("OPEN_T", kOpeningMakeChance));
+    const double need = last ? kMakeChance : kOpeningMakeChance;
     const uint64_t seed = DecisionSeed(player, gameinfo, 0xDEC1A3E);
     SearchClock clock(m_Budget.timeCapSeconds);
     std::optional<S_Declare> best;

@@ -3,7 +3,6 @@
 #include "ai/OpeningSearch.h"
 #include "ai/SearchClock.h"
 #include "ai/SeatView.h"
-#include "ai/Tune.h"
 #include "match/GameInfo.h"
 #include "match/Player.h"
 
@@ -15,14 +14,8 @@ int32_t AI_SelectAdjutantSearch::ThinkSelectCard(const Player& player, const Gam
     plan.myCards = cardset::Of(player.GetCardsInSelectNapoleonHand());
     plan.unseen = cardset::Of(NapoleonRule::GetCards()) & ~plan.myCards;
     plan.goal = gameinfo.m_NapoleonDeclare.NUMBER();
-    std::vector<int32_t> candidates = opening::AdjutantCandidates(
-        rules, plan.myCards, static_cast<int>(Tune("ADJ_CAND", kCandidates)));
-    if (Tune("ADJ_ALONE", kTryAlone) != 0) {
-        const int32_t alone = opening::AloneCard(rules, plan.myCards);
-        if (Trump::IsValidID(alone)) {
-            candidates.push_back(alone);
-        }
-    }
+    const std::vector<int32_t> candidates =
+        opening::AdjutantCandidates(rules, plan.myCards, kCandidates);
     if (candidates.empty()) {
         return NapoleonRule::GetAlmighty();
     }
@@ -31,8 +24,7 @@ int32_t AI_SelectAdjutantSearch::ThinkSelectCard(const Player& player, const Gam
         plans[i].adjutantCard = candidates[i];
     }
     SearchClock clock(m_Budget.timeCapSeconds);
-    const size_t best = opening::BestPlan(
-        rules, plans, DecisionSeed(player, gameinfo, 0xAD1A7A), m_Budget.openingDeals,
-        static_cast<size_t>(Tune("ADJ_FIN", kFinalists)), clock, "副官");
+    const size_t best = opening::BestPlan(rules, plans, DecisionSeed(player, gameinfo, 0xAD1A7A),
+                                          m_Budget.openingDeals, kCandidates, clock, "副官");
     return candidates[best];
 }

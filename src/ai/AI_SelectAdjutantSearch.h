@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-
 #include "ai/SearchBudget.h"
 #include "match/AI_SelectAdjutant.h"
 
@@ -12,11 +10,7 @@ public:
     explicit AI_SelectAdjutantSearch(SearchBudget budget = {}) : m_Budget(budget) {}
     int32_t ThinkSelectCard(const Player& player, const GameInfo& gameinfo) override;
 
-    // The strongest cards lacked that are tried, whether naming a card of the seat's own hand
-    // (playing alone) is tried, and the candidates that play every deal.
     static constexpr int kCandidates = 4;
-    static constexpr bool kTryAlone = false;
-    static constexpr size_t kFinalists = 8;
 
 private:
     SearchBudget m_Budget;

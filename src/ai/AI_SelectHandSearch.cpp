@@ -3,7 +3,6 @@
 #include "ai/OpeningSearch.h"
 #include "ai/SearchClock.h"
 #include "ai/SeatView.h"
-#include "ai/Tune.h"
 #include "match/GameInfo.h"
 #include "match/Player.h"
 
@@ -17,8 +16,8 @@ std::vector<int32_t> AI_SelectHandSearch::ThinkDiscardCards(const Player& player
     plan.adjutantCard = gameinfo.m_nAdjutantCardID;
     plan.goal = gameinfo.m_NapoleonDeclare.NUMBER();
     const uint64_t keep = Trump::IsValidID(plan.adjutantCard) ? cardset::Bit(plan.adjutantCard) : 0;
-    const std::vector<uint64_t> candidates = opening::DiscardCandidates(
-        rules, plan.myCards, rules.restCardNum, keep, static_cast<int>(Tune("DIS_POOL", kPool)));
+    const std::vector<uint64_t> candidates =
+        opening::DiscardCandidates(rules, plan.myCards, rules.restCardNum, keep, kPool);
     if (candidates.empty() || rules.restCardNum <= 0) {
         return {};
     }
@@ -27,8 +26,7 @@ std::vector<int32_t> AI_SelectHandSearch::ThinkDiscardCards(const Player& player
         plans[i].discards = candidates[i];
     }
     SearchClock clock(m_Budget.timeCapSeconds);
-    const size_t best = opening::BestPlan(
-        rules, plans, DecisionSeed(player, gameinfo, 0xD15CA2D), m_Budget.openingDeals,
-        static_cast<size_t>(Tune("DIS_FIN", kFinalists)), clock, "捨て札");
+    const size_t best = opening::BestPlan(rules, plans, DecisionSeed(player, gameinfo, 0xD15CA2D),
+                                          m_Budget.openingDeals, kFinalists, clock, "捨て札");
     return cardset::List(candidates[best]);
 }

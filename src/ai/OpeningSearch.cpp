@@ -83,10 +83,7 @@ SearchState FirstTrick(const SearchRules& rules,
     return state;
 }
 
-namespace {
-
-// The cards a Napoleon would name, strongest first.
-std::vector<int32_t> StrengthOrder(const SearchRules& rules) {
+std::vector<int32_t> AdjutantCandidates(const SearchRules& rules, uint64_t myCards, int max) {
     std::vector<int32_t> order = {NapoleonRule::GetAlmighty()};
     if (rules.useJoker) {
         order.push_back(Trump::GetJokerID());
@@ -101,29 +98,14 @@ std::vector<int32_t> StrengthOrder(const SearchRules& rules) {
     for (Trump::E_SUIT suit : Trump::GetAllSuit()) {
         order.push_back(Trump::GetID(suit, 1));
     }
-    return order;
-}
-
-}  // namespace
-
-std::vector<int32_t> AdjutantCandidates(const SearchRules& rules, uint64_t myCards, int max) {
     std::vector<int32_t> result;
-    for (int32_t id : StrengthOrder(rules)) {
+    for (int32_t id : order) {
         const bool seen = std::find(result.begin(), result.end(), id) != result.end();
         if (!seen && (myCards & cardset::Bit(id)) == 0 && static_cast<int>(result.size()) < max) {
             result.push_back(id);
         }
     }
     return result;
-}
-
-int32_t AloneCard(const SearchRules& rules, uint64_t myCards) {
-    for (int32_t id : StrengthOrder(rules)) {
-        if ((myCards & cardset::Bit(id)) != 0) {
-            return id;
-        }
-    }
-    return myCards != 0 ? cardset::First(myCards) : -1;
 }
 
 uint64_t QuickDiscards(const SearchRules& rules, uint64_t cards, int num) {

@@ -30,8 +30,6 @@ SearchState FirstTrick(const SearchRules& rules,
 
 // The strongest cards outside myCards, strongest first, as adjutant cards to try.
 std::vector<int32_t> AdjutantCandidates(const SearchRules& rules, uint64_t myCards, int max);
-// The card to name to play alone: the strongest of myCards (-1 for no cards).
-int32_t AloneCard(const SearchRules& rules, uint64_t myCards);
 // The cards the Napoleon puts down from his thirteen: cheap plain cards, short suits first.
 uint64_t QuickDiscards(const SearchRules& rules, uint64_t cards, int num);
 // As QuickDiscards, but empties the shortest plain suit first when it is short enough.

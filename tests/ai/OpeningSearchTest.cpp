@@ -109,8 +109,8 @@ TEST_F(OpeningSearchTest, BestPlanKeepsTheStrongCards) {
     EXPECT_EQ(opening::BestPlan(rules, plans, 3, 64, 1, clock, "test"), 1U);
 }
 
-// The adjutant card named is one of the strongest cards the Napoleon lacks, or, to play alone,
-// the strongest card he holds; never a card that is not in play.
+// The adjutant card named is one of the strongest cards the Napoleon lacks, and in play (no
+// Joker without the Joker).
 TEST_F(OpeningSearchTest, AdjutantSearchNamesACandidate) {
     platform::Random::Seed(31);
     for (int i = 0; i < 40; ++i) {
@@ -127,23 +127,12 @@ TEST_F(OpeningSearchTest, AdjutantSearchNamesACandidate) {
 
         const SearchRules rules = SearchRules::FromSettings(trump);
         const uint64_t mine = cardset::Of(p.m_DealtCards);
-        std::vector<int32_t> allowed =
+        const std::vector<int32_t> allowed =
             opening::AdjutantCandidates(rules, mine, AI_SelectAdjutantSearch::kCandidates);
-        allowed.push_back(opening::AloneCard(rules, mine));
         SCOPED_TRACE(i);
         EXPECT_TRUE(Trump::HasCard(named, allowed));
         EXPECT_TRUE(Trump::HasCard(named, NapoleonRule::GetCards()));
     }
-}
-
-// Naming to play alone takes the strongest card of the hand.
-TEST_F(OpeningSearchTest, AloneCardIsTheStrongestHeld) {
-    const SearchRules rules = SearchRules::FromSettings(D);
-    EXPECT_EQ(opening::AloneCard(rules, cardset::Of({Card(D, 11), JOKER, Card(C, 2)})), JOKER);
-    EXPECT_EQ(opening::AloneCard(rules, cardset::Of({Card(D, 13), Card(H, 11), Card(C, 2)})),
-              Card(H, 11));
-    EXPECT_EQ(opening::AloneCard(rules, cardset::Bit(Card(H, 3))), Card(H, 3));
-    EXPECT_EQ(opening::AloneCard(rules, 0), -1);
 }
 
 }  // namespace
