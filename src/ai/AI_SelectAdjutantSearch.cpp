@@ -2,6 +2,7 @@
 
 #include "ai/OpeningSearch.h"
 #include "ai/SearchClock.h"
+#include "ai/SearchRandom.h"
 #include "ai/SeatView.h"
 #include "match/GameInfo.h"
 #include "match/Player.h"
@@ -19,12 +20,21 @@ int32_t AI_SelectAdjutantSearch::ThinkSelectCard(const Player& player, const Gam
     if (candidates.empty()) {
         return NapoleonRule::GetAlmighty();
     }
-    std::vector<opening::Plan> plans(candidates.size(), plan);
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        plans[i].adjutantCard = candidates[i];
-    }
+    const uint64_t seed = DecisionSeed(player, gameinfo, 0xAD1A7A);
     SearchClock clock(m_Budget.timeCapSeconds);
-    const size_t best = opening::BestPlan(rules, plans, DecisionSeed(player, gameinfo, 0xAD1A7A),
-                                          m_Budget.openingDeals, kCandidates, clock, "副官");
-    return candidates[best];
+    int32_t best = candidates.front();
+    double bestValue = -1.0;
+    for (int32_t card : candidates) {
+        plan.adjutantCard = card;
+        SearchRandom random(seed);  // the same deals for every candidate
+        double value = 0.0;
+        for (int d = 0; d < m_Budget.openingDeals && !clock.Expired("副官"); ++d) {
+            value += opening::PlayPlan(rules, plan, random).ValueFor(true);
+        }
+        if (value > bestValue) {
+            best = card;
+            bestValue = value;
+        }
+    }
+    return best;
 }
