@@ -1,10 +1,7 @@
 #include "ai/AI_SelectHandSearch.h"
 
-#include <algorithm>
-
 #include "ai/OpeningSearch.h"
 #include "ai/SearchClock.h"
-#include "ai/SearchRandom.h"
 #include "ai/SeatView.h"
 #include "match/GameInfo.h"
 #include "match/Player.h"
@@ -18,36 +15,18 @@ std::vector<int32_t> AI_SelectHandSearch::ThinkDiscardCards(const Player& player
     plan.unseen = cardset::Of(NapoleonRule::GetCards()) & ~plan.myCards;
     plan.adjutantCard = gameinfo.m_nAdjutantCardID;
     plan.goal = gameinfo.m_NapoleonDeclare.NUMBER();
-    const int num = rules.restCardNum;
-    std::vector<uint64_t> candidates;
-    for (uint64_t discards : {opening::QuickDiscards(rules, plan.myCards, num),
-                              opening::VoidingDiscards(rules, plan.myCards, num),
-                              opening::LowestDiscards(rules, plan.myCards, num)}) {
-        if (cardset::Count(discards) == num &&
-            std::find(candidates.begin(), candidates.end(), discards) == candidates.end()) {
-            candidates.push_back(discards);
-        }
-    }
-    if (candidates.empty()) {
+    const uint64_t keep = Trump::IsValidID(plan.adjutantCard) ? cardset::Bit(plan.adjutantCard) : 0;
+    const std::vector<uint64_t> candidates =
+        opening::DiscardCandidates(rules, plan.myCards, rules.restCardNum, keep, kPool);
+    if (candidates.empty() || rules.restCardNum <= 0) {
         return {};
     }
-    uint64_t best = candidates.front();
-    if (candidates.size() > 1) {
-        const uint64_t seed = DecisionSeed(player, gameinfo, 0xD15CA2D);
-        SearchClock clock(m_Budget.timeCapSeconds);
-        double bestValue = -1.0;
-        for (uint64_t discards : candidates) {
-            plan.discards = discards;
-            SearchRandom random(seed);
-            double value = 0.0;
-            for (int d = 0; d < m_Budget.openingDeals && !clock.Expired("捨て札"); ++d) {
-                value += opening::PlayPlan(rules, plan, random).ValueFor(true);
-            }
-            if (value > bestValue) {
-                best = discards;
-                bestValue = value;
-            }
-        }
+    std::vector<opening::Plan> plans(candidates.size(), plan);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        plans[i].discards = candidates[i];
     }
-    return cardset::List(best);
+    SearchClock clock(m_Budget.timeCapSeconds);
+    const size_t best = opening::BestPlan(rules, plans, DecisionSeed(player, gameinfo, 0xD15CA2D),
+                                          m_Budget.openingDeals, kFinalists, clock, "捨て札");
+    return cardset::List(candidates[best]);
 }

@@ -142,6 +142,43 @@ uint64_t VoidingDiscards(const SearchRules& rules, uint64_t cards, int num) {
     return shortest | rest;
 }
 
+namespace {
+
+// Adds every set of `left` more cards from list[from..] to `out`.
+void AddSubsets(const std::vector<int32_t>& list, size_t from, int left, uint64_t chosen,
+                std::vector<uint64_t>& out) {
+    if (left == 0) {
+        if (std::find(out.begin(), out.end(), chosen) == out.end()) {
+            out.push_back(chosen);
+        }
+        return;
+    }
+    for (size_t i = from; i + static_cast<size_t>(left) <= list.size(); ++i) {
+        AddSubsets(list, i + 1, left - 1, chosen | cardset::Bit(list[i]), out);
+    }
+}
+
+}  // namespace
+
+std::vector<uint64_t> DiscardCandidates(const SearchRules& rules, uint64_t cards, int num,
+                                        uint64_t keep, int pool) {
+    const uint64_t free = cards & ~keep;
+    std::vector<uint64_t> out;
+    for (uint64_t set : {QuickDiscards(rules, free, num), VoidingDiscards(rules, free, num),
+                         LowestDiscards(rules, free, num)}) {
+        if (cardset::Count(set) == num && std::find(out.begin(), out.end(), set) == out.end()) {
+            out.push_back(set);
+        }
+    }
+    std::vector<int32_t> cheapest = cardset::List(QuickDiscards(rules, free, pool));
+    AddSubsets(cheapest, 0, num, 0, out);
+    return out;
+}
+
+SearchRandom DealRandom(uint64_t seed, int d) {
+    return SearchRandom(SearchRandom::Mix(seed, static_cast<uint64_t>(d)));
+}
+
 SearchState PlayPlan(const SearchRules& rules, const Plan& plan, SearchRandom& random) {
     const bool hasRest = cardset::Count(plan.myCards) > NapoleonRule::MAX_HAND;
     const OpeningDeal deal =
@@ -159,6 +196,51 @@ SearchState PlayPlan(const SearchRules& rules, const Plan& plan, SearchRandom& r
     SearchState state = FirstTrick(rules, hands, plan.me, adjutant, plan.goal);
     Playout(state, random);
     return state;
+}
+
+namespace {
+
+// Adds deals [from, to) of every plan in `which` to its total.
+void PlayDeals(const SearchRules& rules, const std::vector<Plan>& plans,
+               const std::vector<size_t>& which, uint64_t seed, int from, int to,
+               std::vector<double>& total, SearchClock& clock, const char* what) {
+    for (int d = from; d < to && !clock.Expired(what); ++d) {
+        for (size_t i : which) {
+            SearchRandom random = DealRandom(seed, d);
+            total[i] += PlayPlan(rules, plans[i], random).ValueFor(true);
+        }
+    }
+}
+
+}  // namespace
+
+size_t BestPlan(const SearchRules& rules, const std::vector<Plan>& plans, uint64_t seed, int deals,
+                size_t finalists, SearchClock& clock, const char* what) {
+    if (plans.size() <= 1) {
+        return 0;
+    }
+    std::vector<double> total(plans.size(), 0.0);
+    std::vector<size_t> which(plans.size());
+    for (size_t i = 0; i < which.size(); ++i) {
+        which[i] = i;
+    }
+    int played = 0;
+    if (finalists > 0 && plans.size() > finalists) {
+        played = std::max(1, deals / 4);
+        PlayDeals(rules, plans, which, seed, 0, played, total, clock, what);
+        std::stable_sort(which.begin(), which.end(),
+                         [&](size_t x, size_t y) { return total[x] > total[y]; });
+        which.resize(finalists);
+        std::sort(which.begin(), which.end());
+    }
+    PlayDeals(rules, plans, which, seed, played, deals, total, clock, what);
+    size_t best = which.front();
+    for (size_t i : which) {
+        if (total[i] > total[best]) {
+            best = i;
+        }
+    }
+    return best;
 }
 
 }  // namespace opening

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "ai/SearchClock.h"
+#include "ai/SearchRandom.h"
 #include "ai/SearchState.h"
-
-class SearchRandom;
 
 // The simulations behind the decisions before the trick play: the seat takes the Napoleon's
 // part with a trump, the unseen cards are dealt at random, and the match is played out by the
@@ -35,6 +36,13 @@ uint64_t QuickDiscards(const SearchRules& rules, uint64_t cards, int num);
 uint64_t VoidingDiscards(const SearchRules& rules, uint64_t cards, int num);
 // As QuickDiscards by worth alone.
 uint64_t LowestDiscards(const SearchRules& rules, uint64_t cards, int num);
+// The discard sets to try: the quick rules' sets, then every set of num cards among the pool
+// cards cheapest to keep. No set holds a card of `keep` (the named adjutant card).
+std::vector<uint64_t> DiscardCandidates(const SearchRules& rules, uint64_t cards, int num,
+                                        uint64_t keep, int pool);
+// The generator of deal d of a decision: every candidate meets the same deals and the same
+// rollout draws deal by deal, so the comparison does not hang on luck.
+SearchRandom DealRandom(uint64_t seed, int d);
 
 // One simulated match of the seat as the Napoleon: dealt the unseen cards at random (the rest
 // cards too when the seat has not taken them), names the adjutant card (or the quick choice
@@ -48,5 +56,10 @@ struct Plan {
     int goal = 13;
 };
 SearchState PlayPlan(const SearchRules& rules, const Plan& plan, SearchRandom& random);
+
+// The plan whose side does best on the same deals (DealRandom): every plan plays the first
+// quarter of the deals, the `finalists` best of them all the deals; the first best on ties.
+size_t BestPlan(const SearchRules& rules, const std::vector<Plan>& plans, uint64_t seed, int deals,
+                size_t finalists, SearchClock& clock, const char* what);
 
 }  // namespace opening
