@@ -119,6 +119,7 @@ public:
                 AttachTimed(p, level);
             } else {
                 AttachStrategies(p, E_AI_LEVEL::BASIC);
+                p.m_bBasicComputer = true;  // the strong seat may foresee these
             }
             seats[static_cast<size_t>(i)] = &p;
         }

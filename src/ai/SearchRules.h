@@ -28,6 +28,13 @@ struct SearchRules {
     // A rough worth of each card for the rollout policy, higher is stronger: the Almighty, the
     // Joker, the jacks, then trumps, then the rest by number (Ace highest).
     std::array<int8_t, Trump::TRUMP_NUM> worth{};
+    // For the basic rules' card play: Same-2's setting, the Almighty and the two jacks as a set,
+    // and every card from the strongest to the weakest as NapoleonRule::SortByStrength orders
+    // them, cards it ties in display order (the order a hand is kept in), so that walking a set
+    // in this order is the stable sort of a hand by strength.
+    NapoleonRule::E_SAME_2 same2 = NapoleonRule::E_SAME_2::NONE;
+    uint64_t named = 0;
+    std::array<int8_t, Trump::TRUMP_NUM> byStrength{};
 
     // The current settings with the given trump (NUM: no trump).
     static SearchRules FromSettings(Trump::E_SUIT trump);

@@ -67,6 +67,21 @@ uint64_t StrongerThanNamed(int32_t named, Trump::E_SUIT trump, const SearchRules
     return set;
 }
 
+// The public record a seat playing by the basic rules reads (the suits each seat failed to
+// follow), and which of the other seats are known to play by those rules.
+void ReadBasicSeats(const GameInfo& gameInfo, int me, SearchState& base) {
+    for (int seat = 0; seat < SeatView::kSeats; ++seat) {
+        const auto e = static_cast<Seat>(seat);
+        for (Trump::E_SUIT suit : gameInfo.GetVoidSuits(e)) {
+            base.voids |= 1U << (4 * seat + static_cast<int>(suit));
+        }
+        const Player* other = gameInfo.GetPlayer(e);
+        if (seat != me && other != nullptr && other->PlaysByBasicRules()) {
+            base.basicSeats = static_cast<uint8_t>(base.basicSeats | (1U << seat));
+        }
+    }
+}
+
 }  // namespace
 
 uint64_t DecisionSeed(const Player& player, const GameInfo& gameInfo, uint64_t salt) {
@@ -164,6 +179,10 @@ std::optional<SeatView> SeatView::Read(const Player& player, const GameInfo& gam
         return std::nullopt;
     }
 
+    base.played = played;
+    base.discards = myDiscards;
+    ReadBasicSeats(gameInfo, view.m_Me, base);
+
     view.m_AdjutantCard = gameInfo.m_nAdjutantCardID;
     const uint64_t adjutantBit =
         Trump::IsValidID(view.m_AdjutantCard) ? cardset::Bit(view.m_AdjutantCard) : 0;
@@ -174,6 +193,11 @@ std::optional<SeatView> SeatView::Read(const Player& player, const GameInfo& gam
     } else if ((view.m_Unseen & adjutantBit) == 0) {
         view.m_KnownAdjutant = view.m_Napoleon;  // discarded or never in a hand
     }
+    base.napoleon = static_cast<int8_t>(view.m_Napoleon);
+    base.adjutantCard = static_cast<int8_t>(view.m_AdjutantCard);
+    base.publicAdjutant = gameInfo.m_bPublicAdjutant && gameInfo.m_eAdjutantPlayer != Seat::NUM
+                              ? static_cast<int8_t>(gameInfo.m_eAdjutantPlayer)
+                              : int8_t{-1};
     view.m_bMeNapoleonSide = meNapoleon || view.m_KnownAdjutant == view.m_Me;
     view.m_Trump = rules.trump;
     view.m_BidTries = !meNapoleon && Trump::IsValidSuit(view.m_Trump) ? kBidTries : 1;
@@ -274,6 +298,8 @@ SearchState SeatView::SampleUniform(SearchRandom& random) const {
         const int h = owner[static_cast<size_t>(card)];
         if (h >= 0 && h < kSeats) {
             state.hands[static_cast<size_t>(h)] |= cardset::Bit(card);
+        } else if (h == kPile) {
+            state.discards |= cardset::Bit(card);
         }
     }
     state.napoleonSide = SideFor(owner);
