@@ -4,10 +4,12 @@
 // the difference with a 95% interval, the Napoleon's contract rate, the re-deal rate and the
 // time per decision of the seat.
 //
-//   bench_ai_duplicate_bench [--deals N] [--first K] [--seed S] [--times FILE]
+//   bench_ai_duplicate_bench [--deals N] [--first K] [--seed S] [--times FILE] [--unvouched 1]
 //
 // --first lets several processes share one evaluation (each its own range of deals); with
 // --times every decision time of the seat (microseconds, level, one a line) is appended to FILE.
+// The four other seats are vouched for as basic computers (the strong seat then plays them by
+// the basic rules in its rollouts); --unvouched 1 leaves them unknown, as a person would be.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -33,6 +35,7 @@ using E_PLAYER = Player::E_PLAYER;
 using Clock = std::chrono::steady_clock;
 
 std::vector<double>* g_Times = nullptr;
+bool g_VouchBasic = true;
 
 double Since(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -119,7 +122,7 @@ public:
                 AttachTimed(p, level);
             } else {
                 AttachStrategies(p, E_AI_LEVEL::BASIC);
-                p.m_bBasicComputer = true;  // the strong seat may foresee these
+                p.m_bBasicComputer = g_VouchBasic;
             }
             seats[static_cast<size_t>(i)] = &p;
         }
@@ -276,6 +279,8 @@ int main(int argc, char** argv) {
             first = std::max(0, std::atoi(value.c_str()));
         } else if (name == "--seed") {
             seed = std::strtoull(value.c_str(), nullptr, 10);
+        } else if (name == "--unvouched") {
+            g_VouchBasic = value != "1";
         } else if (name == "--times") {
             timesPath = value;
         } else {
