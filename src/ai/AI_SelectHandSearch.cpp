@@ -18,6 +18,7 @@ std::vector<int32_t> AI_SelectHandSearch::ThinkDiscardCards(const Player& player
     plan.unseen = cardset::Of(NapoleonRule::GetCards()) & ~plan.myCards;
     plan.adjutantCard = gameinfo.m_nAdjutantCardID;
     plan.goal = gameinfo.m_NapoleonDeclare.NUMBER();
+    plan.basicSeats = BasicSeats(gameinfo, plan.me);
     const int num = rules.restCardNum;
     std::vector<uint64_t> candidates;
     for (uint64_t discards : {opening::QuickDiscards(rules, plan.myCards, num),

@@ -125,7 +125,7 @@ public:
         }
         const uint64_t known = used | hand;
         for (E_SUIT suit : AllSuits()) {
-            if (cardset::Count(known & cardset::SuitMask(suit)) == Trump::NUM_PER_SUIT) {
+            if ((known & cardset::SuitMask(suit)) == cardset::SuitMask(suit)) {  // all 13 seen
                 suits = static_cast<uint8_t>(suits & ~(1U << static_cast<int>(suit)));
             }
         }
@@ -326,8 +326,11 @@ private:
                 winnerCard = st.trickCards[static_cast<size_t>(index)];
             }
         }
+        if (st.count == 0) {
+            W = legal;  // a lead wins the trick so far
+        }
         std::array<int8_t, kSeats> cards = st.trickCards;
-        for (uint64_t s = legal; s != 0; s &= s - 1) {
+        for (uint64_t s = st.count == 0 ? 0 : legal; s != 0; s &= s - 1) {
             const int32_t id = cardset::First(s);
             cards[static_cast<size_t>(st.count)] = static_cast<int8_t>(id);
             if (r.TrickWinner(st.trick, cards.data(), st.count + 1) == st.count) {

@@ -186,10 +186,6 @@ int SearchRules::TrickWinner(int trick, const int8_t* cards, int count) const {
 
 namespace cardset {
 
-int Count(uint64_t set) {
-    return std::popcount(set);
-}
-
 int32_t First(uint64_t set) {
     return static_cast<int32_t>(std::countr_zero(set));
 }

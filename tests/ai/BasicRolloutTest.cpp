@@ -10,6 +10,7 @@
 #include "ai/BasicCardRules.h"
 #include "ai/ComputerMatch.h"
 #include "ai/RuleCases.h"
+#include "ai/SearchRandom.h"
 #include "ai/SeatView.h"
 #include "match/MatchFixture.h"
 #include "platform/core/Log.h"
@@ -195,6 +196,51 @@ TEST_F(BasicRolloutTest, ModelledSearchIsRepeatableAndLeavesTheGameGeneratorAlon
         }
     }
     EXPECT_GT(decisions, 50);
+}
+
+// The deals a seat imagines agree better with what the basic seats have played than deals drawn
+// blind; the true deal fits their plays (misfits only where their rules draw by chance). The
+// best of a few deals is taken, so the sampled deals do not fit as well as the truth.
+TEST_F(BasicRolloutTest, SampledDealsFitTheBasicSeatsPlays) {
+    SearchRandom random(12);
+    double truth = 0.0;
+    double sampled = 0.0;
+    double blind = 0.0;
+    int views = 0;
+    for (int deal = 0; deal < 10; ++deal) {
+        platform::Random::Seed(500 + static_cast<uint64_t>(deal));
+        NapoleonRule::SetTRUMP_SUIT(E_SUIT::NUM);
+        ComputerMatch match([](Player& p) {
+            AttachBasicStrategies(p);
+            p.m_bBasicComputer = true;
+        });
+        match.Deal();
+        if (!match.Declare()) {
+            continue;
+        }
+        match.NameAdjutantCard();
+        match.Exchange();
+        for (int trick = 1; trick <= 6; ++trick) {
+            match.PlayTrick();
+        }
+        const GameInfo& gi = match.table.gi;
+        const SearchRules rules = SearchRules::FromSettings(NapoleonRule::TRUMP_SUIT());
+        for (const Player& me : match.table.players) {
+            const std::optional<SeatView> view = SeatView::Read(me, gi, rules);
+            ASSERT_TRUE(view.has_value());
+            for (int k = 0; k < 20; ++k) {
+                truth += view->BasicMisfits(TrueState(me, gi, rules), random);
+                sampled += view->BasicMisfits(view->Sample(random), random);
+                blind += view->BasicMisfits(view->SampleUniform(random), random);
+            }
+            ++views;
+        }
+    }
+    ASSERT_GT(views, 10);
+    EXPECT_LT(truth, 0.2 * blind);
+    EXPECT_LT(sampled, 0.8 * blind);
+    EXPECT_LT(truth, sampled);
+    EXPECT_GT(blind, 0.0);
 }
 
 }  // namespace
