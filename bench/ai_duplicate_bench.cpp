@@ -8,6 +8,7 @@
 //                            [--cards ismcts|pimc] [--iterations N] [--exploration C]
 //                            [--others bound|policy] [--expand random|policy]
 //                            [--widening W] [--root bound|every] [--outcomes FILE]
+//                            [--unvouched 1]
 //
 // --first lets several processes share one evaluation (each its own range of deals); with
 // --times every decision time of the seat (microseconds, level, one a line) is appended to FILE.
@@ -18,6 +19,8 @@
 // and --root whether every deal tries every card at the root (see IsmctsOptions). With --outcomes
 // every table (deal, position, level, re-dealt, seat's side won) is appended to FILE, one a line,
 // for a paired comparison of two runs on the same deals.
+// The four other seats are vouched for as basic computers (the strong seat then plays them by
+// the basic rules in its rollouts); --unvouched 1 leaves them unknown, as a person would be.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -45,6 +48,7 @@ using E_PLAYER = Player::E_PLAYER;
 using Clock = std::chrono::steady_clock;
 
 std::vector<double>* g_Times = nullptr;
+bool g_VouchBasic = true;
 
 // The strong level's card player as the command line asks for it.
 struct CardPlayer {
@@ -153,6 +157,7 @@ public:
                 AttachTimed(p, level);
             } else {
                 AttachStrategies(p, E_AI_LEVEL::BASIC);
+                p.m_bBasicComputer = g_VouchBasic;
             }
             seats[static_cast<size_t>(i)] = &p;
         }
@@ -310,6 +315,8 @@ int main(int argc, char** argv) {
             first = std::max(0, std::atoi(value.c_str()));
         } else if (name == "--seed") {
             seed = std::strtoull(value.c_str(), nullptr, 10);
+        } else if (name == "--unvouched") {
+            g_VouchBasic = value != "1";
         } else if (name == "--times") {
             timesPath = value;
         } else if (name == "--outcomes") {

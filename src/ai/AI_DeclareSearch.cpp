@@ -16,14 +16,15 @@ constexpr int kMost = NapoleonRule::MOST_DECLARE_CARD_NUMBER;
 // made[n]: in how many deals the side took at least n picture cards.
 using Tally = std::array<int, kMost + 1>;
 
-Tally Simulate(const Player& player, Trump::E_SUIT suit, int deals, uint64_t seed,
-               SearchClock& clock, int& played) {
+Tally Simulate(const Player& player, const GameInfo& gameinfo, Trump::E_SUIT suit, int deals,
+               uint64_t seed, SearchClock& clock, int& played) {
     const SearchRules rules = SearchRules::FromSettings(suit);
     opening::Plan plan;
     plan.me = static_cast<int>(player.m_ePlayer);
     plan.myCards = cardset::Of(player.m_DealtCards);
     plan.unseen = cardset::Of(NapoleonRule::GetCards()) & ~plan.myCards;
     plan.goal = kMost;
+    plan.basicSeats = BasicSeats(gameinfo, plan.me);
     SearchRandom random(seed);
     Tally made{};
     played = 0;
@@ -62,7 +63,8 @@ S_Declare AI_DeclareSearch::ThinkDeclare(const Player& player, const GameInfo& g
     double bestChance = -1.0;
     for (Trump::E_SUIT suit : Trump::GetAllSuit()) {
         int played = 0;
-        const Tally made = Simulate(player, suit, m_Budget.openingDeals, seed, clock, played);
+        const Tally made =
+            Simulate(player, gameinfo, suit, m_Budget.openingDeals, seed, clock, played);
         const int number = CheapestNumber(suit, last, least);
         if (number > kMost || played == 0) {
             continue;

@@ -15,6 +15,7 @@ int32_t AI_SelectAdjutantSearch::ThinkSelectCard(const Player& player, const Gam
     plan.myCards = cardset::Of(player.GetCardsInSelectNapoleonHand());
     plan.unseen = cardset::Of(NapoleonRule::GetCards()) & ~plan.myCards;
     plan.goal = gameinfo.m_NapoleonDeclare.NUMBER();
+    plan.basicSeats = BasicSeats(gameinfo, plan.me);
     const std::vector<int32_t> candidates =
         opening::AdjutantCandidates(rules, plan.myCards, kCandidates);
     if (candidates.empty()) {

@@ -15,6 +15,7 @@ std::vector<int32_t> AI_SelectHandSearch::ThinkDiscardCards(const Player& player
     plan.unseen = cardset::Of(NapoleonRule::GetCards()) & ~plan.myCards;
     plan.adjutantCard = gameinfo.m_nAdjutantCardID;
     plan.goal = gameinfo.m_NapoleonDeclare.NUMBER();
+    plan.basicSeats = BasicSeats(gameinfo, plan.me);
     const uint64_t keep = Trump::IsValidID(plan.adjutantCard) ? cardset::Bit(plan.adjutantCard) : 0;
     const std::vector<uint64_t> candidates =
         opening::DiscardCandidates(rules, plan.myCards, rules.restCardNum, keep, kPool);

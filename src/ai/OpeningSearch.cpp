@@ -80,6 +80,8 @@ SearchState FirstTrick(const SearchRules& rules,
         }
     }
     state.napoleonSide = static_cast<uint8_t>((1U << napoleon) | (1U << adjutant));
+    state.napoleon = static_cast<int8_t>(napoleon);
+    state.adjutantCard = static_cast<int8_t>(adjutantCard);
     return state;
 }
 
@@ -194,6 +196,8 @@ SearchState PlayPlan(const SearchRules& rules, const Plan& plan, SearchRandom& r
     std::array<uint64_t, SearchState::kSeats> hands = deal.hands;
     hands[static_cast<size_t>(plan.me)] = all & ~discards;
     SearchState state = FirstTrick(rules, hands, plan.me, adjutant, plan.goal);
+    state.discards = discards;
+    state.basicSeats = plan.basicSeats;
     Playout(state, random);
     return state;
 }

@@ -54,6 +54,7 @@ struct Plan {
     int32_t adjutantCard = -1;
     uint64_t discards = 0;  // 0: the quick rule chooses
     int goal = 13;
+    uint8_t basicSeats = 0;  // the seats the rollouts play by the basic rules
 };
 SearchState PlayPlan(const SearchRules& rules, const Plan& plan, SearchRandom& random);
 

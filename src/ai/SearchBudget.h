@@ -5,9 +5,9 @@
 struct SearchBudget {
     // Card play: playouts per decision, shared among the legal cards, each deal tried with
     // every legal card.
-    int playouts = 9600;
+    int playouts = 7200;
     int minDeals = 24;
-    int maxDeals = 1500;
+    int maxDeals = 1125;
     // Bidding, the adjutant card and the discards: deals per candidate.
     int openingDeals = 256;
     double timeCapSeconds = 1.0;

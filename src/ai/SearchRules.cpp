@@ -1,6 +1,10 @@
 #include "ai/SearchRules.h"
 
+#include <algorithm>
 #include <bit>
+#include <vector>
+
+#include "match/Player.h"
 
 namespace {
 
@@ -13,6 +17,49 @@ constexpr int NumberStrength(int32_t id) {
 
 constexpr int Way(E_HOW_TO_WIN way) {
     return static_cast<int>(way);
+}
+
+// Three-way by strength as NapoleonRule::SortByStrength judges it, for the given trump.
+int CompareStrength(const SearchRules& rules, int32_t x, int32_t y) {
+    const auto rank = [&](int32_t id) {
+        if (NapoleonRule::IsAlmighty(id)) {
+            return 0;
+        }
+        if (Trump::IsJoker(id)) {
+            return 1;
+        }
+        if (id == rules.frontJack) {
+            return 2;
+        }
+        if (id == rules.backJack) {
+            return 3;
+        }
+        return Trump::GetSuit(id) == rules.trump ? 4 : 5;
+    };
+    const int rx = rank(x);
+    const int ry = rank(y);
+    if (rx != ry) {
+        return rx < ry ? -1 : 1;
+    }
+    if (rx < 4) {
+        return 0;
+    }
+    const int nx = NumberStrength(x);
+    const int ny = NumberStrength(y);
+    return nx == ny ? 0 : (nx > ny ? -1 : 1);
+}
+
+void FillStrengthOrder(SearchRules& rules) {
+    std::vector<int32_t> cards;
+    for (int32_t id = 0; id < Trump::TRUMP_NUM; ++id) {
+        cards.push_back(id);
+    }
+    Player::SortCardsForUI(cards);
+    std::stable_sort(cards.begin(), cards.end(),
+                     [&](int32_t x, int32_t y) { return CompareStrength(rules, x, y) < 0; });
+    for (size_t i = 0; i < cards.size(); ++i) {
+        rules.byStrength[i] = static_cast<int8_t>(cards[i]);
+    }
 }
 
 }  // namespace
@@ -55,6 +102,12 @@ SearchRules SearchRules::FromSettings(Trump::E_SUIT trump) {
         }
         rules.worth[static_cast<size_t>(id)] = worth;
     }
+    rules.same2 = NapoleonRule::USE_SAME_2();
+    rules.named = cardset::Bit(NapoleonRule::GetAlmighty());
+    for (int32_t jack : {rules.frontJack, rules.backJack}) {
+        rules.named |= Trump::IsValidID(jack) ? cardset::Bit(jack) : 0;
+    }
+    FillStrengthOrder(rules);
     return rules;
 }
 
@@ -132,10 +185,6 @@ int SearchRules::TrickWinner(int trick, const int8_t* cards, int count) const {
 }
 
 namespace cardset {
-
-int Count(uint64_t set) {
-    return std::popcount(set);
-}
 
 int32_t First(uint64_t set) {
     return static_cast<int32_t>(std::countr_zero(set));

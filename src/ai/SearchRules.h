@@ -28,6 +28,13 @@ struct SearchRules {
     // A rough worth of each card for the rollout policy, higher is stronger: the Almighty, the
     // Joker, the jacks, then trumps, then the rest by number (Ace highest).
     std::array<int8_t, Trump::TRUMP_NUM> worth{};
+    // For the basic rules' card play: Same-2's setting, the Almighty and the two jacks as a set,
+    // and every card from the strongest to the weakest as NapoleonRule::SortByStrength orders
+    // them, cards it ties in display order (the order a hand is kept in), so that walking a set
+    // in this order is the stable sort of a hand by strength.
+    NapoleonRule::E_SAME_2 same2 = NapoleonRule::E_SAME_2::NONE;
+    uint64_t named = 0;
+    std::array<int8_t, Trump::TRUMP_NUM> byStrength{};
 
     // The current settings with the given trump (NUM: no trump).
     static SearchRules FromSettings(Trump::E_SUIT trump);
@@ -52,7 +59,14 @@ constexpr uint64_t SuitMask(Trump::E_SUIT suit) {
                ? ((uint64_t{1} << 13) - 1) << (13 * static_cast<unsigned>(suit))
                : uint64_t{0};
 }
-int Count(uint64_t set);
+// Without a popcount instruction in the target the library call would dominate the search's
+// inner loop, so the count is done inline.
+constexpr int Count(uint64_t set) {
+    set = set - ((set >> 1) & 0x5555555555555555ULL);
+    set = (set & 0x3333333333333333ULL) + ((set >> 2) & 0x3333333333333333ULL);
+    set = (set + (set >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((set * 0x0101010101010101ULL) >> 56);
+}
 // The lowest card of a non-empty set.
 int32_t First(uint64_t set);
 // The n-th card (0-based, ascending) of a set holding more than n cards.

@@ -1,5 +1,6 @@
 #include "ai/SearchState.h"
 
+#include "ai/BasicCardRules.h"
 #include "ai/SearchRandom.h"
 
 namespace {
@@ -87,6 +88,16 @@ uint64_t SearchState::Legal() const {
 void SearchState::Play(int32_t card) {
     const int seat = ToMove();
     hands[static_cast<size_t>(seat)] &= ~cardset::Bit(card);
+    played |= cardset::Bit(card);
+    if (count > 0 && !Trump::IsJoker(card)) {
+        const Trump::E_SUIT lead = rules->LeadSuit(trickCards[0]);
+        if (Trump::IsValidSuit(lead) && Trump::GetSuit(card) != lead) {
+            voids |= 1U << (4 * seat + static_cast<int>(lead));
+        }
+    }
+    if (card == adjutantCard) {
+        publicAdjutant = static_cast<int8_t>(seat);
+    }
     trickCards[static_cast<size_t>(count)] = static_cast<int8_t>(card);
     ++count;
     if (Trump::IsJoker(card)) {
@@ -129,10 +140,32 @@ double SearchState::ValueFor(bool bNapoleonSide) const {
     return (won ? 1.0 : 0.0) + 0.01 * side;
 }
 
+namespace {
+
+// The basic rules' chance draws, from the rollout's generator.
+class RolloutDraw final : public BasicDraw {
+public:
+    explicit RolloutDraw(SearchRandom& random) : m_Random(random) {}
+    int Percent() override { return static_cast<int>(m_Random.Below(99)); }
+
+private:
+    SearchRandom& m_Random;
+};
+
+}  // namespace
+
 int32_t RolloutCard(const SearchState& state, SearchRandom& random) {
     const uint64_t legal = state.Legal();
     if ((legal & (legal - 1)) == 0) {
         return cardset::First(legal);
+    }
+    if ((state.basicSeats >> state.ToMove()) & 1U) {
+        RolloutDraw draw(random);
+        const int32_t card = BasicRulesCard(state, draw);
+        // As the seat hook does, a card the rules cannot give is replaced by a random one.
+        return Trump::IsValidID(card) && (legal & cardset::Bit(card)) != 0
+                   ? card
+                   : RandomCard(legal, random);
     }
     if (random.Below(10) == 0 || state.count == 0) {
         return RandomCard(legal, random);

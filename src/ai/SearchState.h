@@ -22,7 +22,18 @@ struct SearchState {
     int8_t goal = 13;          // the Napoleon's declared number
     uint8_t napoleonSide = 0;  // bit per seat of the Napoleon force
     bool jokerPlayed = false;
+    // What a seat playing by the basic rules reads of the match (kept up by Play).
+    uint8_t basicSeats = 0;      // bit per seat that a rollout plays by the basic rules
+    int8_t napoleon = -1;        // the Napoleon's seat
+    int8_t adjutantCard = -1;    // the named card
+    int8_t publicAdjutant = -1;  // the seat that has played the named card, -1 before
+    uint32_t voids = 0;          // bit 4 * seat + suit: the seat failed to follow the suit
+    uint64_t played = 0;         // every card played so far
+    uint64_t discards = 0;       // the Napoleon's discards in this deal
 
+    bool IsVoid(int seat, Trump::E_SUIT suit) const {
+        return (voids >> (4 * seat + static_cast<int>(suit))) & 1U;
+    }
     int ToMove() const { return (leader + count) % kSeats; }
     bool IsOver() const { return trick > NapoleonRule::MAX_HAND; }
     bool InNapoleonSide(int seat) const { return (napoleonSide >> seat) & 1U; }

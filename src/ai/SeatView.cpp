@@ -1,6 +1,8 @@
 #include "ai/SeatView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "ai/AI_DeclareBasic.h"
 #include "ai/AI_SelectAdjutantBasic.h"
@@ -17,6 +19,8 @@ constexpr int kHolders = SeatView::kSeats + 1;
 constexpr int kBidTries = 8;
 // The shortfall counted for each card stronger than the named one that the Napoleon lacks.
 constexpr float kMissingLikely = 2.0f;
+// The shortfall counted for each card a basic seat has played that its rules would not play.
+constexpr float kMisfit = 2.0f;
 
 // The seats that played a card other than the Joker to a Joker request while the Joker was
 // still out: they cannot hold it.
@@ -67,7 +71,30 @@ uint64_t StrongerThanNamed(int32_t named, Trump::E_SUIT trump, const SearchRules
     return set;
 }
 
+// The public record a seat playing by the basic rules reads (the suits each seat failed to
+// follow), and which of the other seats are known to play by those rules.
+void ReadBasicSeats(const GameInfo& gameInfo, int me, SearchState& base) {
+    for (int seat = 0; seat < SeatView::kSeats; ++seat) {
+        const auto e = static_cast<Seat>(seat);
+        for (Trump::E_SUIT suit : gameInfo.GetVoidSuits(e)) {
+            base.voids |= 1U << (4 * seat + static_cast<int>(suit));
+        }
+    }
+    base.basicSeats = BasicSeats(gameInfo, me);
+}
+
 }  // namespace
+
+uint8_t BasicSeats(const GameInfo& gameInfo, int me) {
+    uint8_t seats = 0;
+    for (int seat = 0; seat < SeatView::kSeats; ++seat) {
+        const Player* other = gameInfo.GetPlayer(static_cast<Seat>(seat));
+        if (seat != me && other != nullptr && other->PlaysByBasicRules()) {
+            seats = static_cast<uint8_t>(seats | (1U << seat));
+        }
+    }
+    return seats;
+}
 
 uint64_t DecisionSeed(const Player& player, const GameInfo& gameInfo, uint64_t salt) {
     uint64_t seed = SearchRandom::Mix(platform::Random::CurrentSeed(), salt);
@@ -164,6 +191,10 @@ std::optional<SeatView> SeatView::Read(const Player& player, const GameInfo& gam
         return std::nullopt;
     }
 
+    base.played = played;
+    base.discards = myDiscards;
+    ReadBasicSeats(gameInfo, view.m_Me, base);
+
     view.m_AdjutantCard = gameInfo.m_nAdjutantCardID;
     const uint64_t adjutantBit =
         Trump::IsValidID(view.m_AdjutantCard) ? cardset::Bit(view.m_AdjutantCard) : 0;
@@ -174,10 +205,17 @@ std::optional<SeatView> SeatView::Read(const Player& player, const GameInfo& gam
     } else if ((view.m_Unseen & adjutantBit) == 0) {
         view.m_KnownAdjutant = view.m_Napoleon;  // discarded or never in a hand
     }
+    base.napoleon = static_cast<int8_t>(view.m_Napoleon);
+    base.adjutantCard = static_cast<int8_t>(view.m_AdjutantCard);
+    base.publicAdjutant = gameInfo.m_bPublicAdjutant && gameInfo.m_eAdjutantPlayer != Seat::NUM
+                              ? static_cast<int8_t>(gameInfo.m_eAdjutantPlayer)
+                              : int8_t{-1};
     view.m_bMeNapoleonSide = meNapoleon || view.m_KnownAdjutant == view.m_Me;
     view.m_Trump = rules.trump;
-    view.m_BidTries = !meNapoleon && Trump::IsValidSuit(view.m_Trump) ? kBidTries : 1;
-    if (view.m_BidTries > 1 && adjutantBit != 0) {
+    view.m_bBelieveBid = !meNapoleon && Trump::IsValidSuit(view.m_Trump);
+    view.ReadHistory(gameInfo);
+    view.m_BidTries = view.m_bBelieveBid || !view.m_BasicPlays.empty() ? kBidTries : 1;
+    if (view.m_bBelieveBid && adjutantBit != 0) {
         view.m_NapoleonLikely =
             StrongerThanNamed(view.m_AdjutantCard, view.m_Trump, rules) & view.m_Unseen;
     }
@@ -224,6 +262,86 @@ uint8_t SeatView::SideFor(const std::array<int8_t, Trump::TRUMP_NUM>& owner) con
     return static_cast<uint8_t>((1U << m_Napoleon) | (1U << adjutant));
 }
 
+void SeatView::ReadHistory(const GameInfo& gameInfo) {
+    std::vector<std::pair<int, int32_t>> plays;  // seat, card in the order played
+    int firstLeader = m_Napoleon;
+    for (int t = 1; t <= gameInfo.GetWhatTrick(); ++t) {
+        const S_TrickInfo* trick = gameInfo.GetTrickInfo(t);
+        if (trick == nullptr) {
+            continue;
+        }
+        if (t == 1) {
+            firstLeader = static_cast<int>(trick->m_eCurrentTrickLeader);
+        }
+        for (size_t i = 0; i < trick->Cards().size(); ++i) {
+            plays.emplace_back(static_cast<int>(trick->GetPlayer(static_cast<int>(i))),
+                               trick->Cards()[i]);
+        }
+    }
+    if (m_Base.basicSeats == 0 || plays.empty() || firstLeader < 0 || firstLeader >= kSeats) {
+        return;
+    }
+    std::vector<uint64_t> later(plays.size());
+    std::array<uint64_t, kSeats> since{};
+    for (size_t i = plays.size(); i-- > 0;) {
+        const auto [seat, card] = plays[i];
+        if (seat >= 0 && seat < kSeats && Trump::IsValidID(card)) {
+            since[static_cast<size_t>(seat)] |= cardset::Bit(card);
+            later[i] = since[static_cast<size_t>(seat)];
+        }
+    }
+    SearchState replay = m_Base;
+    replay.hands = {};
+    replay.points = {};
+    replay.count = 0;
+    replay.leader = static_cast<int8_t>(firstLeader);
+    replay.trick = 1;
+    replay.jokerPlayed = false;
+    replay.publicAdjutant = -1;
+    replay.voids = 0;
+    replay.played = 0;
+    for (size_t i = 0; i < plays.size(); ++i) {
+        const auto [seat, card] = plays[i];
+        if (seat != replay.ToMove() || !Trump::IsValidID(card)) {
+            m_BasicPlays.clear();
+            return;  // a record out of turn: nothing to learn from it
+        }
+        if ((replay.basicSeats >> seat) & 1U) {
+            m_BasicPlays.push_back({replay, static_cast<int8_t>(card), later[i]});
+        }
+        replay.Play(card);
+    }
+}
+
+int SeatView::BasicMisfits(const SearchState& state, SearchRandom& random, int limit) const {
+    int misfits = 0;
+    for (const BasicPlay& play : m_BasicPlays) {
+        if (misfits >= limit) {
+            break;
+        }
+        SearchState before = play.before;
+        const auto seat = static_cast<size_t>(before.ToMove());
+        before.hands[seat] = state.hands[seat] | play.later;
+        before.napoleonSide = state.napoleonSide;
+        before.discards = state.discards;
+        const uint64_t legal = before.Legal();
+        if ((legal & (legal - 1)) != 0 && RolloutCard(before, random) != play.card) {
+            ++misfits;
+        }
+    }
+    return misfits;
+}
+
+float SeatView::Shortfall(const SearchState& state, SearchRandom& random, float bound) const {
+    const float bid = m_bBelieveBid ? BidShortfall(state) : 0.0f;
+    if (m_BasicPlays.empty() || bid >= bound) {
+        return bid;
+    }
+    const float room = (bound - bid) / kMisfit;
+    const int limit = room > 100.0f ? 100 : static_cast<int>(std::ceil(room));
+    return bid + kMisfit * static_cast<float>(BasicMisfits(state, random, limit));
+}
+
 float SeatView::BidShortfall(const SearchState& state) const {
     const std::vector<int32_t> hand =
         cardset::List(state.hands[static_cast<size_t>(m_Napoleon)] | m_NapoleonPlayed);
@@ -241,10 +359,10 @@ SearchState SeatView::Sample(SearchRandom& random) const {
     if (m_BidTries <= 1) {
         return best;
     }
-    float bestShort = BidShortfall(best);
+    float bestShort = Shortfall(best, random, 1e9f);
     for (int k = 1; k < m_BidTries && bestShort > 0.0f; ++k) {
         const SearchState next = SampleUniform(random);
-        const float shortfall = BidShortfall(next);
+        const float shortfall = Shortfall(next, random, bestShort);
         if (shortfall < bestShort) {
             best = next;
             bestShort = shortfall;
@@ -274,6 +392,8 @@ SearchState SeatView::SampleUniform(SearchRandom& random) const {
         const int h = owner[static_cast<size_t>(card)];
         if (h >= 0 && h < kSeats) {
             state.hands[static_cast<size_t>(h)] |= cardset::Bit(card);
+        } else if (h == kPile) {
+            state.discards |= cardset::Bit(card);
         }
     }
     state.napoleonSide = SideFor(owner);

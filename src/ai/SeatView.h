@@ -33,6 +33,11 @@ public:
     // One deal with every holder equally likely, the bid not considered.
     SearchState SampleUniform(SearchRandom& random) const;
 
+    // How many of the cards the seats known to play by the basic rules have played so far
+    // those rules would not have played with the deal's hands (each play judged on the record
+    // as it then stood, the chance draws from random); counting stops at limit.
+    int BasicMisfits(const SearchState& state, SearchRandom& random, int limit = 100) const;
+
     int Me() const { return m_Me; }
     bool MeInNapoleonSide() const { return m_bMeNapoleonSide; }
     uint64_t Unseen() const { return m_Unseen; }
@@ -45,6 +50,7 @@ public:
     const SearchState& Base() const { return m_Base; }
 
 private:
+    void ReadHistory(const GameInfo& gameInfo);
     bool Assign(int32_t card, std::array<int8_t, Trump::TRUMP_NUM>& owner,
                 std::array<int, kSeats + 1>& held, uint32_t& visited, SearchRandom& random) const;
     uint8_t SideFor(const std::array<int8_t, Trump::TRUMP_NUM>& owner) const;
@@ -52,6 +58,8 @@ private:
     // hand that bids its number, plus a step for each card stronger than the named one that
     // the deal does not give him; 0 when the deal is believable.
     float BidShortfall(const SearchState& state) const;
+    // The bid's shortfall plus the basic seats' misfits; counting stops once it reaches bound.
+    float Shortfall(const SearchState& state, SearchRandom& random, float bound) const;
 
     SearchState m_Base;
     int m_Me = 0;
@@ -62,12 +70,24 @@ private:
     uint64_t m_NapoleonPlayed = 0;  // cards the Napoleon has played so far
     uint64_t m_NapoleonLikely = 0;  // unseen cards stronger than the adjutant card he named
     int m_BidTries = 1;             // deals drawn to find one believable for the bid
+    bool m_bBelieveBid = false;     // another seat is the Napoleon: his hand should fit his bid
+    // A card played by a seat known to play by the basic rules: the public state before it
+    // (no hands), the card, and the cards that seat has played since (it held them then).
+    struct BasicPlay {
+        SearchState before;
+        int8_t card = 0;
+        uint64_t later = 0;
+    };
+    std::vector<BasicPlay> m_BasicPlays;
     bool m_bMeNapoleonSide = false;
     uint64_t m_Unseen = 0;
     uint64_t m_Seed = 0;
     std::array<int, kSeats + 1> m_Need{};
     std::array<uint64_t, kSeats + 1> m_Forbidden{};
 };
+
+// The other seats known to play by the basic rules (a bit per seat), for the rollouts.
+uint8_t BasicSeats(const GameInfo& gameInfo, int me);
 
 // A seed for decisions from the seat's own cards, the match's progress and the game's seed.
 uint64_t DecisionSeed(const Player& player, const GameInfo& gameInfo, uint64_t salt);

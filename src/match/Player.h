@@ -54,6 +54,8 @@ public:
     std::vector<int32_t> GetPointCards() const;
     void AddPointCards(const std::vector<int32_t>& cards);
     bool IsInNapoleonForce() const;
+    // True for a computer seat known to play by the basic rules; never for the user's seat.
+    bool PlaysByBasicRules() const { return m_bBasicComputer && !m_bOperator; }
 
     // --- Card-location inference (as this seat sees the table) ---------------------------
 
@@ -87,7 +89,12 @@ public:
     static int SortForUI(int32_t x, int32_t y);
     static void SortCardsForUI(std::vector<int32_t>& cards);
 
+    // The seat the user plays on this device.
     bool m_bOperator = false;
+    // A computer plays this seat by the fixed basic rules, so another strategy may foresee its
+    // cards. Set only where the table knows the seat is a computer at that level; never for a
+    // seat a person plays (see PlaysByBasicRules).
+    bool m_bBasicComputer = false;
     E_PLAYER m_ePlayer = E_PLAYER::NUM;
     NapoleonRule::E_ROLE m_eRole = NapoleonRule::E_ROLE::NUM;
     std::vector<int32_t> m_DealtCards;

@@ -39,10 +39,17 @@ void GC_DecideOrder::SetComputerLevel(Player::E_PLAYER eMine) {
     // client asks them, so the room's computers play at the master's level. The user's seat
     // keeps BASIC for the answers it gets when the user's time runs out.
     const E_AI_LEVEL eLevel = ComputerLevel::OfComputerSeats();
+    // Online another seat may be a person, so only an offline table vouches for its computers.
     for (std::size_t i = 0; i < m_Seats.size(); ++i) {
-        if (m_Seats[i] != nullptr && static_cast<Player::E_PLAYER>(i) != eMine) {
+        if (m_Seats[i] == nullptr) {
+            continue;
+        }
+        const bool bComputer = static_cast<Player::E_PLAYER>(i) != eMine;
+        if (bComputer) {
             m_Seats[i]->SetLevel(eLevel);
         }
+        m_Seats[i]->GetPlayer().m_bBasicComputer =
+            bComputer && !IsOnline() && m_Seats[i]->Level() == E_AI_LEVEL::BASIC;
     }
     if (eLevel != E_AI_LEVEL::BASIC) {
         gcPrint("コンピュータのレベル: " + std::string(NameOfLevel(eLevel)));

@@ -11,6 +11,7 @@
 #include "ai/AI_UseCardIsmcts.h"
 #include "ai/AI_UseCardSearch.h"
 #include "ai/ComputerMatch.h"
+#include "ai/RuleCases.h"
 #include "ai/SearchRandom.h"
 #include "ai/SeatView.h"
 #include "match/MatchFixture.h"
@@ -20,9 +21,7 @@
 namespace match_test {
 namespace {
 
-using E_SAME_2 = NapoleonRule::E_SAME_2;
 using E_HOW_TO_WIN = NapoleonRule::E_HOW_TO_WIN;
-using E_DECLARE_ALL_PASS = NapoleonRule::E_DECLARE_ALL_PASS;
 
 // A budget small enough for many whole matches in a test.
 SearchBudget SmallBudget() {
@@ -71,65 +70,6 @@ struct CardPlayerCase {
 const CardPlayerCase kCardPlayers[] = {{"pimc", AttachSmallSearch},
                                        {"ismcts", AttachSmallTreeSearch},
                                        {"ismcts_plain", AttachSmallPlainTreeSearch}};
-
-struct RuleCase {
-    const char* name;
-    bool useJoker;
-    bool requireJoker;
-    bool yoromeki;
-    E_SAME_2 same2;
-    E_DECLARE_ALL_PASS allPass;
-    int least;
-    std::array<int, 5> strength;  // ranks of Almighty, Joker, front jack, back jack, Same-2
-};
-
-const RuleCase kRuleCases[] = {
-    {"default",
-     true,
-     false,
-     false,
-     E_SAME_2::FROM_TRICK_1,
-     E_DECLARE_ALL_PASS::Reset,
-     13,
-     {1, 2, 3, 4, 5}},
-    {"all_options",
-     true,
-     true,
-     true,
-     E_SAME_2::FROM_TRICK_2,
-     E_DECLARE_ALL_PASS::FirstMust,
-     11,
-     {2, 1, 3, 5, 4}},
-    {"no_joker",
-     false,
-     false,
-     true,
-     E_SAME_2::NONE,
-     E_DECLARE_ALL_PASS::Reset,
-     12,
-     {5, 4, 3, 2, 1}},
-    {"joker_request",
-     true,
-     true,
-     false,
-     E_SAME_2::FROM_TRICK_1,
-     E_DECLARE_ALL_PASS::FirstMust,
-     13,
-     {3, 1, 2, 4, 5}},
-};
-
-void ApplyRules(const RuleCase& r) {
-    NapoleonRule::SetUSE_JOKER(r.useJoker);
-    NapoleonRule::SetREQUIRE_JOKER(r.requireJoker);
-    NapoleonRule::SetYOROMEKI(r.yoromeki);
-    NapoleonRule::SetUSE_SAME_2(r.same2);
-    NapoleonRule::SetDECLARE_ALL_PASS(r.allPass);
-    NapoleonRule::SetLEAST_DECLARE_CARD_NUMBER(r.least);
-    const std::vector<E_HOW_TO_WIN> ways = NapoleonRule::GetChangeableStrengthList();
-    for (size_t i = 0; i < ways.size(); ++i) {
-        NapoleonRule::SetStrength(ways[i], r.strength[i]);
-    }
-}
 
 class SearchTest : public MatchTest {};
 
@@ -182,6 +122,7 @@ TEST_F(SearchTest, SearchDecisionsAreLegalUnderEveryRuleSet) {
                         cards.attach(p);
                     } else {
                         AttachBasicStrategies(p);
+                        p.m_bBasicComputer = true;  // the search plays these by the basic rules
                     }
                 });
                 match.Play();
