@@ -5,9 +5,9 @@
 struct SearchBudget {
     // Card play: playouts per decision, shared among the legal cards, each deal tried with
     // every legal card.
-    int playouts = 7200;
+    int playouts = 4800;
     int minDeals = 24;
-    int maxDeals = 1125;
+    int maxDeals = 750;
     // Bidding, the adjutant card and the discards: deals per candidate.
     int openingDeals = 256;
     double timeCapSeconds = 1.0;
