@@ -1,6 +1,7 @@
 // The search's raw speed: whole-match playouts by the rollout policy on the compact match state
-// (the figure the search's strength is bought with), and one card decision of the searching
-// player at its normal budget.
+// (the figure the search's strength is bought with). The argument is the set of seats the
+// rollout plays by the basic card rules: none, or the four beside the Napoleon on seat 0, as
+// at a table of basic computers.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -38,6 +39,7 @@ void BM_WholeMatchPlayout(benchmark::State& state) {
     int points = 0;
     for (auto _ : state) {
         SearchState s = starts[i++ % starts.size()];
+        s.basicSeats = static_cast<uint8_t>(state.range(0));
         Playout(s, random);
         points += s.NapoleonPoints();
     }
@@ -47,6 +49,6 @@ void BM_WholeMatchPlayout(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WholeMatchPlayout)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WholeMatchPlayout)->Arg(0)->Arg(0x1E)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();
