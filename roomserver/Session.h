@@ -11,12 +11,12 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
-#include <deque>
 #include <string>
 
 #include "AddressCaps.h"
 #include "GatherStream.h"
 #include "Outbox.h"
+#include "RingQueue.h"
 #include "RoomServerCore.h"
 #include "UringStream.h"
 #include "platform/wire/Codec.h"
@@ -44,6 +44,10 @@ constexpr std::size_t kSheddableBacklog = 64 * 1024;
 // Frames in one gather write: two buffers each (header and frame) stay within the 64 that
 // one writev takes.
 constexpr std::size_t kMaxGatherFrames = 32;
+// Reads take a frame in pieces of this size (most relayed frames fit in one); a connection
+// keeps a read buffer up to the second size between frames.
+constexpr std::size_t kReadPieceBytes = 512;
+constexpr std::size_t kKeptReadBufferBytes = 4096;
 
 struct Shared {
     RoomServerCore& m_Core;
@@ -216,12 +220,21 @@ private:
         });
     }
 
+    // A read waits with a buffer of its own ready, on every idle connection at once: read in
+    // small pieces (the WebSocket layer's default would keep 1.5 KB ready per connection)
+    // until the message is whole.
     void Read() {
-        m_Ws.async_read(m_Buffer, [self = this->shared_from_this()](
-                                      beast::error_code ec, std::size_t) { self->OnRead(ec); });
+        m_Ws.async_read_some(m_Buffer, kReadPieceBytes,
+                             [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                                 self->OnRead(ec);
+                             });
     }
 
     void OnRead(beast::error_code ec) {
+        if (!ec && !m_Ws.is_message_done()) {
+            Read();
+            return;
+        }
         if (ec) {
             m_Shared.m_Core.OnDisconnected(m_nId);
             Finish();
@@ -240,6 +253,9 @@ private:
                 Clock::now());
         }
         m_Buffer.consume(m_Buffer.size());
+        if (m_Buffer.capacity() > kKeptReadBufferBytes) {
+            m_Buffer.shrink_to_fit();  // one large frame does not pin its memory for good
+        }
         if (!m_bSocketClosed) {
             Read();
         }
@@ -495,7 +511,7 @@ private:
     net::steady_timer m_CloseTimer;
     net::steady_timer m_WriteTimer;
     beast::flat_buffer m_Buffer;
-    std::deque<Queued> m_Queue;
+    RingQueue<Queued> m_Queue;
     std::size_t m_nQueuedBytes = 0;
     std::string m_strAddress;
     std::string m_strRemote;

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "Uring.h"
 
@@ -81,7 +82,13 @@ public:
     }
 
     // Where the WebSocket teardown reads the peer's last bytes into, to drop them.
-    net::mutable_buffer DrainBuffer() { return net::buffer(m_p->m_Drain); }
+    // Made on first use: every connection has a stream, few of them are torn down at once.
+    net::mutable_buffer DrainBuffer() {
+        if (!m_p->m_pDrain) {
+            m_p->m_pDrain = std::make_unique<std::array<char, 512>>();
+        }
+        return net::buffer(*m_p->m_pDrain);
+    }
 
 private:
     class Completion {
@@ -149,13 +156,14 @@ private:
 
         template <class Buffers, class Handler>
         void StartWrite(const Buffers& buffers, Handler handler) {
-            std::size_t count = 0;
+            // Sized to the write, not to the largest one: most writes are a frame or two.
+            m_Iov.clear();
             std::size_t total = 0;
             for (auto it = net::buffer_sequence_begin(buffers);
-                 it != net::buffer_sequence_end(buffers) && count < kMaxBuffers; ++it) {
+                 it != net::buffer_sequence_end(buffers) && m_Iov.size() < kMaxBuffers; ++it) {
                 const net::const_buffer b(*it);
                 if (b.size() > 0) {
-                    m_Iov[count++] = iovec{const_cast<void*>(b.data()), b.size()};
+                    m_Iov.push_back(iovec{const_cast<void*>(b.data()), b.size()});
                     total += b.size();
                 }
             }
@@ -164,7 +172,7 @@ private:
             }
             m_Message = msghdr{};
             m_Message.msg_iov = m_Iov.data();
-            m_Message.msg_iovlen = count;
+            m_Message.msg_iovlen = m_Iov.size();
             m_Write.m_pDone = std::make_unique<CompletionOf<Handler>>(std::move(handler));
             m_Ring.SendMsg(m_Write, m_Socket.native_handle(), &m_Message);
         }
@@ -224,9 +232,9 @@ private:
         net::steady_timer m_Timer;
         Operation m_Read;
         Operation m_Write;
-        std::array<iovec, kMaxBuffers> m_Iov{};
+        std::vector<iovec> m_Iov;
         msghdr m_Message{};
-        std::array<char, 512> m_Drain{};
+        std::unique_ptr<std::array<char, 512>> m_pDrain;
         bool m_bTimedOut = false;
     };
 

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <deque>
 #include <future>
+#include <memory>
+#include <random>
 #include <thread>
 #include <vector>
 
 #include "Budgets.h"
 #include "DescriptorLimit.h"
 #include "LobbyList.h"
+#include "RingQueue.h"
 #include "ServerLog.h"
 #include "StateMutex.h"
 #include "TextRules.h"
@@ -271,6 +275,57 @@ TEST(StateMutexTest, ReadersNeverSeeAHalfMadeChange) {
     }
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(second, 2000);
+}
+
+// The backlog queue against std::deque over a random run that wraps and grows many times.
+TEST(RingQueueTest, BehavesAsADequeAtBothEnds) {
+    roomserver::RingQueue<int> queue;
+    std::deque<int> model;
+    std::mt19937 random(17);
+    for (int step = 0; step < 20000; ++step) {
+        const auto op = random() % 10;
+        if (op < 5 || model.empty()) {
+            queue.push_back(step);
+            model.push_back(step);
+        } else if (op < 8) {
+            queue.pop_front();
+            model.pop_front();
+        } else {
+            queue.pop_back();
+            model.pop_back();
+        }
+        ASSERT_EQ(queue.size(), model.size());
+        if (!model.empty()) {
+            ASSERT_EQ(queue.front(), model.front());
+            ASSERT_EQ(queue.back(), model.back());
+            const std::size_t i = random() % model.size();
+            ASSERT_EQ(queue[i], model[i]);
+        }
+    }
+}
+
+TEST(RingQueueTest, HoldsNoMemoryEmptyAndLetsGoOfWhatItPops) {
+    roomserver::RingQueue<std::shared_ptr<int>> queue;
+    EXPECT_EQ(queue.capacity(), 0u);
+    const auto frame = std::make_shared<int>(1);
+    for (int i = 0; i < 100; ++i) {
+        queue.push_back(frame);
+    }
+    EXPECT_EQ(frame.use_count(), 101);
+    queue.pop_back();
+    for (int i = 0; i < 49; ++i) {
+        queue.pop_front();
+    }
+    EXPECT_EQ(frame.use_count(), 51);
+    while (!queue.empty()) {
+        queue.pop_front();
+    }
+    EXPECT_EQ(frame.use_count(), 1);
+    // A drained burst gives its memory back; a queue that stayed small keeps its few slots.
+    EXPECT_EQ(queue.capacity(), 0u);
+    queue.push_back(frame);
+    queue.pop_front();
+    EXPECT_GT(queue.capacity(), 0u);
 }
 
 }  // namespace
