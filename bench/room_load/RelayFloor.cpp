@@ -118,9 +118,11 @@ void SetNoDelay(int fd) {
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
 
-bool SendAll(int fd, const char* data, std::size_t size) {
+// All of the bytes through one blocking call after another; false if the connection ends first.
+template <typename Byte, typename Call>
+bool Whole(Byte* data, std::size_t size, Call call) {
     while (size > 0) {
-        const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
+        const ssize_t n = call(data, size);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -133,19 +135,13 @@ bool SendAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+bool SendAll(int fd, const char* data, std::size_t size) {
+    return Whole(data, size,
+                 [fd](const char* p, std::size_t n) { return send(fd, p, n, MSG_NOSIGNAL); });
+}
+
 bool ReadAll(int fd, char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = recv(fd, data, size, 0);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return Whole(data, size, [fd](char* p, std::size_t n) { return recv(fd, p, n, 0); });
 }
 
 // One connection's bytes in both directions, on the thread that owns it.
