@@ -232,7 +232,9 @@ private:
 
     void OnRead(beast::error_code ec) {
         if (!ec && !m_Ws.is_message_done()) {
-            Read();
+            if (!m_bSocketClosed) {
+                Read();
+            }
             return;
         }
         if (ec) {
