@@ -523,7 +523,8 @@ TEST(RoomConnectionTest, ACutNetworkLeavesTheRoomOnlyByTheServersTimeout) {
     const auto cutAt = std::chrono::steady_clock::now();
     ASSERT_TRUE(PumpUntil({&cut, &other}, [&] { return other.m_Rec.Has("player left 1"); }));
     EXPECT_GE(std::chrono::steady_clock::now() - cutAt, 500ms);
-    EXPECT_TRUE(other.m_Client.IsMasterClient());
+    // The master's switch is a frame of its own, after the leave.
+    EXPECT_TRUE(PumpUntil({&other}, [&] { return other.m_Client.IsMasterClient(); }));
     EXPECT_FALSE(cut.m_Rec.Has("event 7"));
 }
 
