@@ -63,6 +63,7 @@ void AutoplayPilot::Reset() {
     m_nTrickTurn = -1;
     m_nCard = -1;
     m_bRedealConfirmed = false;
+    m_bRedealReported = false;
 }
 
 bool AutoplayPilot::FindTable(Table& table) {
@@ -124,19 +125,24 @@ bool AutoplayPilot::DismissTutorialMessage(const Table& table) {
 }
 
 bool AutoplayPilot::ConfirmRedeal(const Table& table, GC_Declaration& phase) {
-    UI_OK_Button* box = table.uis->m_UI_OK_Button;
-    if (phase.PHASE() != GC_Declaration::E_PHASE::eReset_Wait) {
+    using E_PHASE = GC_Declaration::E_PHASE;
+    if (phase.PHASE() != E_PHASE::eReset && phase.PHASE() != E_PHASE::eReset_Wait) {
         m_bRedealConfirmed = false;
         return false;
     }
-    // Online the box stays up until the room deals again; one Yes is the user's answer.
-    if (m_bRedealConfirmed || box == nullptr || !box->node().activeInHierarchy() ||
-        box->GetYesButton() == nullptr) {
-        return false;
+    // Reported before the box: online the first OK in the room deals again, and a slower
+    // device may be reloaded before it has shown its box at all.
+    if (!m_bRedealReported) {
+        m_bRedealReported = true;
+        if (m_OnRedeal) {
+            m_OnRedeal(*table.gameInfo);
+        }
     }
-    if (m_OnRedeal) {
-        m_OnRedeal(*table.gameInfo);
-        m_OnRedeal = nullptr;  // once per table; the runner sets it again for the next
+    UI_OK_Button* box = table.uis->m_UI_OK_Button;
+    // Online the box stays up until the room deals again; one Yes is the user's answer.
+    if (phase.PHASE() != E_PHASE::eReset_Wait || m_bRedealConfirmed || box == nullptr ||
+        !box->node().activeInHierarchy() || box->GetYesButton() == nullptr) {
+        return false;
     }
     m_bRedealConfirmed = Tap(&box->GetYesButton()->node());
     return m_bRedealConfirmed;

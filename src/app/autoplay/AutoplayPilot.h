@@ -29,7 +29,7 @@ class AutoplayPilot {
 public:
     explicit AutoplayPilot(platform::HeadlessDriver& driver) : m_driver(driver) {}
 
-    // Called just before the pilot confirms a re-deal (the table is still intact).
+    // Called once a table, as soon as every seat has passed (the table is still intact).
     std::function<void(const GameInfo&)> m_OnRedeal;
 
     // One look at the table, and one tap when the user has something to do; false when not.
@@ -74,4 +74,5 @@ private:
     int m_nTrickTurn = -1;
     int32_t m_nCard = -1;
     bool m_bRedealConfirmed = false;
+    bool m_bRedealReported = false;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "app/online/OnlineProcesses.h"
 #include "platform/store/SqlitePreferencesStore.h"
@@ -397,8 +398,9 @@ TEST_F(OnlineAutoplayTest, ALateJoinerDoesNotGetInAndTheMatchGoesOn) {
     EXPECT_TRUE(LinesWithoutMySeat(records.Path() / "device2.jsonl").empty());
 }
 
-// Everybody passes under Reset: the room deals again and the new deal reaches every device.
-// Seed 2's first deal of a room of two is one that every seat passes.
+// Everybody passes under Reset: the room deals again and the new deal reaches every device,
+// as often as it takes. Seed 2's first two deals of a room of two are ones that every seat
+// passes: each is a line of its own in every device's record.
 TEST_F(OnlineAutoplayTest, EverybodyPassingDealsAgainOnEveryDevice) {
     TempDir records;
     auto args = [&](bool creator, int i) {
@@ -423,20 +425,24 @@ TEST_F(OnlineAutoplayTest, EverybodyPassingDealsAgainOnEveryDevice) {
     Device joiner(args(false, 1));
     for (Device* device : {&creator, &joiner}) {
         EXPECT_EQ(device->Process().WaitExit(MATCH_LIMIT), 0) << device->Process().Output();
-        EXPECT_NE(device->Process().Out().find("re-deals: 1\n"), std::string::npos)
+        EXPECT_NE(device->Process().Out().find("re-deals: 2\n"), std::string::npos)
             << device->Process().Output();
     }
     const auto first = LinesWithoutMySeat(records.Path() / "device0.jsonl");
-    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(first.size(), 3u);
     EXPECT_EQ(LinesWithoutMySeat(records.Path() / "device1.jsonl"), first);
-    EXPECT_NE(first[0].find("\"redeal\":true"), std::string::npos) << first[0];
-    EXPECT_NE(first[1].find("\"redeal\":false"), std::string::npos) << first[1];
     const std::regex deck(R"("deck":\[[0-9,]*\])");
-    std::smatch deck0;
-    std::smatch deck1;
-    ASSERT_TRUE(std::regex_search(first[0], deck0, deck));
-    ASSERT_TRUE(std::regex_search(first[1], deck1, deck));
-    EXPECT_NE(deck0.str(), deck1.str());
+    std::set<std::string> decks;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const bool bRedeal = i + 1 < first.size();
+        EXPECT_NE(first[i].find(bRedeal ? "\"redeal\":true" : "\"redeal\":false"),
+                  std::string::npos)
+            << first[i];
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(first[i], found, deck)) << first[i];
+        decks.insert(found.str());
+    }
+    EXPECT_EQ(decks.size(), first.size());  // every table a deal of its own
 }
 
 INSTANTIATE_TEST_SUITE_P(Killed, OnlineFaultTest,
