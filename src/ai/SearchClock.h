@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <string>
 
@@ -11,9 +12,19 @@ public:
     explicit SearchClock(double capSeconds)
         : m_Start(std::chrono::steady_clock::now()), m_CapSeconds(capSeconds) {}
 
+    // Off for headless runs: nobody waits at their tables, and a seeded run must make the same
+    // decisions however loaded the machine is (the budget's counts still bound every search).
+    static void SetCapEnabled(bool bEnabled) {
+        s_bCapEnabled.store(bEnabled, std::memory_order_relaxed);
+    }
+    static bool CapEnabled() { return s_bCapEnabled.load(std::memory_order_relaxed); }
+
     bool Expired(const char* what) {
         if (m_bExpired) {
             return true;
+        }
+        if (!CapEnabled()) {
+            return false;
         }
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count();
@@ -28,4 +39,5 @@ private:
     std::chrono::steady_clock::time_point m_Start;
     double m_CapSeconds;
     bool m_bExpired = false;
+    static inline std::atomic<bool> s_bCapEnabled{true};
 };

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ai/SearchClock.h"
 #include "framework/sound/SoundSynth.h"
 #include "framework/ui/Utility.h"
 #include "match/GameInfo.h"
@@ -58,6 +59,9 @@ protected:
     static void TearDownTestSuite() { platform::Audio::ClearClips(); }
 
     void SetUp() override {
+        // A strong seat's answer is compared with the level's own: neither may be cut short
+        // by a busy test machine.
+        SearchClock::SetCapEnabled(false);
         m_PreviousStore =
             platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferencesStore>());
         m_PreviousSink = platform::Analytics::SetSink(
@@ -92,6 +96,7 @@ protected:
     }
 
     void TearDown() override {
+        SearchClock::SetCapEnabled(true);
         TutorialGuide::Install({});
         GameController::GetHooks() = {};
         MainScene::SetPhaseBuilder({});

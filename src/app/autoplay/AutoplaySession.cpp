@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "ai/SearchClock.h"
 #include "app/autoplay/AutoplayRunner.h"
 #include "app/autoplay/MatchRecord.h"
 #include "app/autoplay/OnlinePilot.h"
@@ -147,6 +148,19 @@ std::optional<int> EnterOnlineMatch(platform::HeadlessDriver& driver,
     driver.SetTurbo(true);
     return std::nullopt;
 }
+
+// A headless run is its seed's record: the strong computers search to their budgets alone,
+// never stopped early by a machine that happens to be slow or busy.
+class SearchCapOff {
+public:
+    SearchCapOff() : m_bWas(SearchClock::CapEnabled()) { SearchClock::SetCapEnabled(false); }
+    ~SearchCapOff() { SearchClock::SetCapEnabled(m_bWas); }
+    SearchCapOff(const SearchCapOff&) = delete;
+    SearchCapOff& operator=(const SearchCapOff&) = delete;
+
+private:
+    bool m_bWas;
+};
 
 // The longest an online table may take on the wall clock (the other devices decide too).
 constexpr std::chrono::minutes TABLE_WALL_TIME{5};
@@ -371,6 +385,7 @@ void AutoplaySession::PrepareEngine(platform::HeadlessDriver& driver) {
 
 int AutoplaySession::Run(const AutoplayOptions& options, const DrawingInstaller& installDrawing) {
     ErrorCounter errors;
+    const SearchCapOff searchToBudget;
     if (options.m_nSeed) {
         platform::Random::Seed(*options.m_nSeed);
     }
