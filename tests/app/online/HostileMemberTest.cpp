@@ -5,6 +5,7 @@
 // call with an error line and play the match to its end.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -155,13 +156,14 @@ public:
         }
         m_nActor = *joined->m_Args[1].Get<int32_t>();
         m_nCreator = *joined->m_Args[2].Get<int32_t>();
+        // The seats follow the order in which the players' objects reach the master client:
+        // this member's comes after the other device's, so that the seed fixes who sits where.
+        if (!ReadUntil([this] { return m_nCreatorsObject != 0 && m_nOther != 0; })) {
+            return false;
+        }
         m_Client.Send({E_OP::INSTANTIATE, {Value("Online/OnlinePlayer"), Value()}});
-        while (m_nObject == 0 || m_nCreatorsObject == 0) {
-            const auto frame = m_Client.Read();
-            if (!frame) {
-                return false;
-            }
-            Handle(*frame);
+        if (!ReadUntil([this] { return m_nObject != 0; })) {
+            return false;
         }
         Report(kPlayerWait);
         return true;
@@ -186,6 +188,17 @@ public:
     bool Passed() const { return m_nPasses > 0; }
 
 private:
+    bool ReadUntil(const std::function<bool()>& done) {
+        while (!done()) {
+            const auto frame = m_Client.Read();
+            if (!frame) {
+                return false;
+            }
+            Handle(*frame);
+        }
+        return true;
+    }
+
     void Handle(const Frame& frame) {
         if (frame.m_eOp == E_OP::OBJECT_INSTANTIATED) {
             const int32_t id = *frame.m_Args[0].Get<int32_t>();
@@ -343,16 +356,17 @@ TEST(OnlineHostileMemberTest, ForgedCallsAreRefusedAndTheMatchGoesOn) {
         EXPECT_TRUE(std::regex_match(errors[i], std::regex(hostile.Sent()[i].refusal)))
             << hostile.Sent()[i].what << ": " << errors[i];
     }
-    // Seed 3 deals no table that every seat passes: a re-deal's line is written when a device
-    // shows its box, and a device that the first OK reloads before that writes none.
+    // With the seats fixed, seed 3's first deal is one that every seat passes (the hostile
+    // member's pass among them); the room deals again and the second is played out.
     for (Device* device : {&creator, &joiner}) {
-        EXPECT_NE(device->Process().Out().find("matches played: 1\nre-deals: 0\n"),
+        EXPECT_NE(device->Process().Out().find("matches played: 1\nre-deals: 1\n"),
                   std::string::npos)
             << device->Process().Output();
     }
     const auto first = LinesWithoutMySeat(records.Path() / "device0.jsonl");
-    ASSERT_FALSE(first.empty());
-    EXPECT_NE(first.back().find("\"redeal\":false"), std::string::npos) << first.back();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_NE(first[0].find("\"redeal\":true"), std::string::npos) << first[0];
+    EXPECT_NE(first[1].find("\"redeal\":false"), std::string::npos) << first[1];
     EXPECT_EQ(LinesWithoutMySeat(records.Path() / "device1.jsonl"), first);
 }
 
