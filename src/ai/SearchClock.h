@@ -41,3 +41,16 @@ private:
     bool m_bExpired = false;
     static inline std::atomic<bool> s_bCapEnabled{true};
 };
+
+// The cap off for the guard's lifetime, as a headless run has it: that run is its seed's record,
+// and a machine that happens to be slow or busy must not stop a search early.
+class SearchCapOff {
+public:
+    SearchCapOff() : m_bWas(SearchClock::CapEnabled()) { SearchClock::SetCapEnabled(false); }
+    ~SearchCapOff() { SearchClock::SetCapEnabled(m_bWas); }
+    SearchCapOff(const SearchCapOff&) = delete;
+    SearchCapOff& operator=(const SearchCapOff&) = delete;
+
+private:
+    bool m_bWas;
+};

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "ai/SearchClock.h"
 #include "app/autoplay/MatchRecord.h"
 #include "framework/ui/Utility.h"
 #include "match/GameInfo.h"
@@ -177,6 +178,7 @@ bool AutoplayRunner::PlayTable() {
 }
 
 bool AutoplayRunner::Run() {
+    const SearchCapOff searchToBudget;
     const auto wallStart = std::chrono::steady_clock::now();
     platform::Engine& engine = m_driver.engine();
     m_bDone = false;

@@ -149,19 +149,6 @@ std::optional<int> EnterOnlineMatch(platform::HeadlessDriver& driver,
     return std::nullopt;
 }
 
-// A headless run is its seed's record: the strong computers search to their budgets alone,
-// never stopped early by a machine that happens to be slow or busy.
-class SearchCapOff {
-public:
-    SearchCapOff() : m_bWas(SearchClock::CapEnabled()) { SearchClock::SetCapEnabled(false); }
-    ~SearchCapOff() { SearchClock::SetCapEnabled(m_bWas); }
-    SearchCapOff(const SearchCapOff&) = delete;
-    SearchCapOff& operator=(const SearchCapOff&) = delete;
-
-private:
-    bool m_bWas;
-};
-
 // The longest an online table may take on the wall clock (the other devices decide too).
 constexpr std::chrono::minutes TABLE_WALL_TIME{5};
 // The online table's frames per wall-clock second, each of FRAME_STEP.

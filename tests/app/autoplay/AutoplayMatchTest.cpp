@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/autoplay/AutoplayOptions.h"
 #include "app/autoplay/AutoplayRunner.h"
 #include "app/autoplay/AutoplaySession.h"
@@ -51,6 +53,12 @@ protected:
         int playCountWrites = 0;
     };
 
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(TempDir(), ignored);
+        SaveTest::TearDown();
+    }
+
     // Plays `matches` matches from a seed with the given rule overrides, in a new engine.
     using Levels = std::array<std::optional<E_AI_LEVEL>, 5>;
     Run PlayMatches(int matches, uint64_t seed, const std::vector<RuleOverride>& rules = {},
@@ -79,9 +87,13 @@ protected:
         return run;
     }
 
+    // One folder per process: the records of a seed must not be written by two runs.
+    static std::filesystem::path TempDir() {
+        return std::filesystem::temp_directory_path() /
+               ("napoleon-autoplay-test-" + std::to_string(getpid()));
+    }
     std::string TempFile(const std::string& name) {
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / "napoleon-autoplay-test";
+        const std::filesystem::path dir = TempDir();
         std::filesystem::create_directories(dir);
         return (dir / name).string();
     }
