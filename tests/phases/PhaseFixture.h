@@ -59,9 +59,6 @@ protected:
     static void TearDownTestSuite() { platform::Audio::ClearClips(); }
 
     void SetUp() override {
-        // A strong seat's answer is compared with the level's own: neither may be cut short
-        // by a busy test machine.
-        SearchClock::SetCapEnabled(false);
         m_PreviousStore =
             platform::Preferences::SetCurrent(std::make_shared<platform::MemoryPreferencesStore>());
         m_PreviousSink = platform::Analytics::SetSink(
@@ -96,7 +93,6 @@ protected:
     }
 
     void TearDown() override {
-        SearchClock::SetCapEnabled(true);
         TutorialGuide::Install({});
         GameController::GetHooks() = {};
         MainScene::SetPhaseBuilder({});
@@ -217,6 +213,9 @@ protected:
         return -1;
     }
 
+    // A strong seat's answer is compared with the level's own: neither may be cut short by a
+    // busy test machine.
+    SearchCapOff m_SearchToBudget;
     platform::LogCapture m_Log;
     platform::HeadlessDriver m_Driver;
     platform::RecordingAudio* m_pAudio = nullptr;
