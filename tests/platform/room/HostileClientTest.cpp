@@ -234,7 +234,9 @@ TEST(HostileClientTest, MembersThatDoNotReadAreDroppedWithTheirNoticeWithinTheBu
 TEST(HostileClientTest, AClientClosedBehindABacklogItCannotTakeInTimeStillGetsItsNotice) {
     platform::LogCapture quiet;
     auto config = TestServerConfig();
-    config.m_nWriteTimeoutMs = 3000;  // how long the close waits for the backlog to drain
+    // How long the close waits for the backlog to drain; also how long the backlog may build
+    // up before the close, which a busy machine may take seconds to do.
+    config.m_nWriteTimeoutMs = 6000;
     config.m_nMaxQueuedBytes = 64 * 1024 * 1024;
     config.m_nClientTimeoutMs = 60000;
     TestServer server(config);
@@ -259,8 +261,9 @@ TEST(HostileClientTest, AClientClosedBehindABacklogItCannotTakeInTimeStillGetsIt
         return server.Server().Stats().m_nQueuedBytes > 4 * 1024 * 1024;
     }));
     late.Send({E_OP::BYE, {}});
-    // 5 ms a frame: the whole backlog would take four seconds, what the kernel holds of it less
-    // than one.
+    // Four seconds before it reads at all, then 5 ms a frame: the whole backlog would take
+    // eight seconds, what the kernel holds of it less than one.
+    std::this_thread::sleep_for(4s);
     const auto& end = late.ReadToEnd(5ms);
     EXPECT_EQ(end.m_Notice, E_DISCONNECT_CAUSE::DISCONNECT_BY_CLIENT);
     EXPECT_EQ(end.m_nCloseCode, CloseCodeOf(E_DISCONNECT_CAUSE::DISCONNECT_BY_CLIENT))
