@@ -263,6 +263,9 @@ TEST_F(RoomServiceTest, LateJoinerSeesPropertiesThenObjectsAndOwnersTakeTheirObj
     auto master = InRoom("master", "o", true);
     master->m_Client.SetRoomProperties(Table({{"OLGC_Phase", Value(uint8_t{1})}}));
     master->m_Client.Instantiate("Online/OnlinePlayer");
+    // The master's object is there before the other member joins: the two connections are
+    // served apart, and nothing else orders their frames.
+    ASSERT_TRUE(PumpUntil({master.get()}, [&] { return master->m_Client.Objects().size() == 1; }));
     auto b = InRoom("b", "o", false);
     b->m_Client.Instantiate("Online/OnlinePlayer", Value(int32_t{7}));
     b->m_Client.SetPlayerProperties(b->m_Client.LocalActorNumber(),
@@ -298,6 +301,7 @@ TEST_F(RoomServiceTest, LateJoinerSeesPropertiesThenObjectsAndOwnersTakeTheirObj
     EXPECT_EQ(rec.m_Instantiated[0].m_nOwnerActor, 1);
     EXPECT_EQ(rec.m_Instantiated[1].m_nOwnerActor, 2);
     EXPECT_EQ(rec.m_Instantiated[1].m_strTemplate, "Online/OnlinePlayer");
+    ASSERT_NE(rec.m_Instantiated[1].m_Data.Get<int32_t>(), nullptr);
     EXPECT_EQ(*rec.m_Instantiated[1].m_Data.Get<int32_t>(), 7);
     EXPECT_FALSE(rec.m_Instantiated[1].m_bIsMine);
     EXPECT_LT(rec.IndexOf("joined"), rec.IndexOf("instantiated 1"));
